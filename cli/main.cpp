@@ -1,0 +1,227 @@
+// quenvik-verify: the Compute run of the main window, from a terminal or a script.
+#include "cli/LineEscape.h"
+#include "platform/UserInput.h"
+#include "ui/VerifyDlg.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+enum ExitStatus
+{
+    kVerified = 0,   // the cumulative CRC matches, or the CRCs were computed
+    kMismatch = 1,   // the cumulative CRC fails to match
+    kUsage = 2,      // bad arguments or input
+    kNoFiles = 3,    // no files in the directory tree
+    kReadError = 4,  // a file could not be read
+};
+
+const char kUsageText[] =
+    "Usage: quenvik-verify [--file-by-file] [--expected HEX | --unknown] DIRECTORY\n"
+    "\n"
+    "Lists every file below DIRECTORY in a fixed order, reads them all and computes their\n"
+    "CRC-32/JAMCRC: one cumulative value for the whole tree (the default), compared with\n"
+    "--expected, or one value per file with --file-by-file. Prints the result lines on stdout;\n"
+    "messages go to stderr.\n"
+    "\n"
+    "  --expected HEX   the expected cumulative CRC, 8 hexadecimal digits\n"
+    "  --unknown        no expected value: show the cumulative CRC only (the default\n"
+    "                   without --expected)\n"
+    "  --file-by-file   one CRC per file instead of the cumulative one\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "A result line holding a control character, or starting with a backslash, is written\n"
+    "with a leading backslash and \\\\, \\n, \\r, \\t or \\xHH for those characters.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the cumulative CRC matches, or the CRCs were computed\n"
+    "  1  the cumulative CRC fails to match\n"
+    "  2  usage or input error\n"
+    "  3  no files in the directory tree\n"
+    "  4  a file could not be read\n";
+
+int Usage(const char* problem)
+{
+    std::fprintf(stderr, "quenvik-verify: %s\nTry 'quenvik-verify --help'.\n", problem);
+    return kUsage;
+}
+
+bool IsHex(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// Prints result lines as the run adds them, and a progress line while stderr is a terminal.
+class ResultPrinter : public IWindowPeer
+{
+public:
+    ResultPrinter(CVerifyDlg& dialog, bool showProgress) : m_dialog(dialog), m_bProgress(showProgress) {}
+
+    void StateChanged(WindowState& window, StateChange what, int first, int count) override
+    {
+        if (what != StateChange::ItemsAdded)
+            return;
+        for (int i = first; i < first + count; ++i) {
+            const std::string line = EscapeResultLine(window.items->GetAt(i).View());
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        }
+        if (m_bProgress)
+            ShowProgress(window.items->GetCount());
+    }
+
+    void ClearProgress()
+    {
+        if (m_bShown)
+            std::fputs("\r\033[K", stderr);
+        m_bShown = false;
+    }
+
+private:
+    void ShowProgress(int lines)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_last < std::chrono::milliseconds(100))
+            return;
+        m_last = now;
+        std::fflush(stdout);
+        const int total = m_dialog.m_FileList.GetCount();
+        std::fprintf(stderr, "\r\033[K%d of %d files, %.1f MiB read", std::min(lines, total), total,
+                     static_cast<double>(CFile::GetTotalBytesRead()) / (1024.0 * 1024.0));
+        m_bShown = true;
+    }
+
+    CVerifyDlg& m_dialog;
+    bool m_bProgress;
+    bool m_bShown = false;
+    std::chrono::steady_clock::time_point m_last{};
+};
+
+std::string AbsoluteDirectory(const std::string& argument)
+{
+    std::string path = std::filesystem::absolute(argument).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool fileByFile = false, unknown = false;
+    std::string expected, directory;
+    bool haveExpected = false, haveDirectory = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsageText, stdout);
+            return kVerified;
+        }
+        if (arg == "--version") {
+            std::puts("quenvik-verify 3.3.0");
+            return kVerified;
+        }
+        if (arg == "--file-by-file") {
+            fileByFile = true;
+        } else if (arg == "--unknown") {
+            unknown = true;
+        } else if (arg == "--expected" || arg.rfind("--expected=", 0) == 0) {
+            if (arg == "--expected") {
+                if (++i == argc)
+                    return Usage("--expected needs a value");
+                expected = argv[i];
+            } else {
+                expected = arg.substr(std::strlen("--expected="));
+            }
+            haveExpected = true;
+        } else if (arg == "--") {
+            if (i + 1 < argc && !haveDirectory) {
+                directory = argv[++i];
+                haveDirectory = true;
+            }
+            if (i + 1 < argc)
+                return Usage("only one directory can be given");
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            return Usage(("unknown option " + arg).c_str());
+        } else if (haveDirectory) {
+            return Usage("only one directory can be given");
+        } else {
+            directory = arg;
+            haveDirectory = true;
+        }
+    }
+    if (!haveDirectory)
+        return Usage("no directory given");
+    if (haveExpected && unknown)
+        return Usage("--expected and --unknown exclude each other");
+    if (haveExpected && fileByFile)
+        return Usage("--expected has no meaning with --file-by-file");
+    if (haveExpected && (!IsHex(expected) || expected.size() != 8))
+        return Usage("the expected CRC must be 8 hexadecimal digits");
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+        std::fprintf(stderr, "quenvik-verify: %s: not a directory that can be read\n", directory.c_str());
+        return kUsage;
+    }
+
+    // Messages the window would show in a box go to stderr.
+    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    int stopMessages = 0, otherMessages = 0;
+    ResultPrinter* printer = nullptr;
+    backend.onMessageBox = [&](const MessageBoxRecord& m) {
+        if (printer)
+            printer->ClearProgress();
+        std::fflush(stdout);
+        std::fprintf(stderr, "quenvik-verify: %s\n", m.text.GetString());
+        ((m.type & MB_ICONMASK) == MB_ICONSTOP ? stopMessages : otherMessages)++;
+        return IDOK;
+    };
+
+    CVerifyDlg dialog;
+    dialog.Create();
+    ResultPrinter resultPrinter(dialog, ::isatty(STDERR_FILENO) != 0);
+    printer = &resultPrinter;
+    dialog.m_ResultList.m_hWnd->peer = &resultPrinter;
+    dialog.m_strDirectory = AbsoluteDirectory(directory).c_str();
+
+    HWND window = dialog.m_hWnd;
+    if (fileByFile)
+        AfxUserClickButton(window->Child(IDC_FILE_BY_FILE));
+    else if (!haveExpected)
+        AfxUserClickButton(window->Child(IDC_CRC_UNKNOWN));
+    else
+        dialog.m_ExpectedEdit.SetWindowText(expected.c_str());
+
+    AfxUserClickButton(window->Child(IDOK));
+    resultPrinter.ClearProgress();
+    std::fflush(stdout);
+
+    int status = kVerified;
+    if (stopMessages > 0)
+        status = kReadError;
+    else if (otherMessages > 0)
+        status = kUsage;
+    else if (dialog.m_FileList.GetCount() == 0)
+        status = kNoFiles;
+    else if (haveExpected) {
+        CString last;
+        dialog.m_ResultList.GetText(dialog.m_ResultList.GetCount() - 1, last);
+        CString mismatch;
+        mismatch.LoadString(IDS_CRC_FAILS);
+        status = last == mismatch ? kMismatch : kVerified;
+    }
+    dialog.m_ResultList.m_hWnd->peer = nullptr;
+    dialog.DestroyWindow();
+    if (std::ferror(stdout)) {
+        std::fprintf(stderr, "quenvik-verify: cannot write the results\n");
+        return kUsage;
+    }
+    return status;
+}

@@ -1,0 +1,44 @@
+#include "crc/Crc32.h"
+
+#include "crc/Crc32Kernels.h"
+
+#include <cstdio>
+
+unsigned char CCrc32::s_readBuffer[32768];
+char CCrc32::s_hexBuffer[9];
+
+CCrc32::CCrc32() : m_dwCrc(0xFFFFFFFFul) {}
+CCrc32::~CCrc32() = default;
+
+DWORD CCrc32::Reset()
+{
+    m_dwCrc = 0xFFFFFFFFul;
+    return m_dwCrc;
+}
+
+DWORD CCrc32::Update(const unsigned char* data, int length)
+{
+    if (length > 0)
+        m_dwCrc = Crc32FastestUpdate()(static_cast<std::uint32_t>(m_dwCrc), data, static_cast<std::size_t>(length));
+    return m_dwCrc;
+}
+
+DWORD CCrc32::UpdateFile(const char* path)
+{
+    CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary);
+    // Only a read that returns nothing ends the file; a short read does not.
+    for (;;) {
+        const UINT n = file.Read(s_readBuffer, sizeof s_readBuffer);
+        if (n == 0)
+            break;
+        Update(s_readBuffer, static_cast<int>(n));
+    }
+    file.Close();
+    return m_dwCrc;
+}
+
+const char* CCrc32::GetHexString()
+{
+    std::snprintf(s_hexBuffer, sizeof s_hexBuffer, "%08lX", m_dwCrc & 0xFFFFFFFFul);
+    return s_hexBuffer;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Everything the program is written against.
+#include "platform/Backend.h"
+#include "platform/CDialog.h"
+#include "platform/CFile.h"
+#include "platform/CFileException.h"
+#include "platform/CFileFind.h"
+#include "platform/CMenu.h"
+#include "platform/CString.h"
+#include "platform/CStringList.h"
+#include "platform/CWinApp.h"
+#include "platform/CWnd.h"
+#include "platform/Controls.h"
+#include "platform/DataExchange.h"
+#include "platform/Resources.h"
+#include "platform/Shell.h"

@@ -1,0 +1,16 @@
+// The program's resource module, as the layer looks it up.
+#include "platform/Resources.h"
+
+extern const StringResource g_stringTable[];
+extern const std::size_t g_stringTableSize;
+extern const DialogTemplate g_verifyDialogTemplate;
+extern const IconResource g_iconTable[];
+extern const std::size_t g_iconTableSize;
+
+namespace {
+const DialogTemplate* const kDialogs[] = {&g_verifyDialogTemplate};
+}
+
+const ResourceModule g_appResources = {
+    g_stringTable, g_stringTableSize, kDialogs, sizeof kDialogs / sizeof kDialogs[0], g_iconTable, g_iconTableSize,
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Numbers of the program's resources: strings, dialogs, controls, icons.
+
+#define IDS_ABOUTBOX 101
+#define IDD_VERIFY_DIALOG 102
+#define IDS_TITLE 103
+#define IDS_SELECT_PROMPT 104
+#define IDS_DATE_PRINTED 105
+#define IDS_PAGE_OF 106
+#define IDS_PAGE 107
+#define IDS_CRC_FOR 108
+#define IDS_EXPECTED_CRC 109
+#define IDS_ACTUAL_CRC 110
+#define IDS_CRC_MATCHES 111
+#define IDS_CRC_FAILS 112
+#define IDS_ENTER_CRC 114
+#define IDS_NO_FILES 115
+#define IDS_SELECT_DIRECTORY 116
+#define IDS_TOTAL_FILES 117
+#define IDR_MAINFRAME 128
+
+#define IDC_RESULT_LIST 1000
+#define IDC_EXPECTED_CRC 1002
+#define IDC_SORT_LIST 1007
+#define IDC_SELECT_DIRECTORY 1008
+#define IDC_PRINT_RESULTS 1009
+#define IDC_CRC_UNKNOWN 1010
+#define IDC_WHOLE_DISK 1011
+#define IDC_FILE_BY_FILE 1012
+#define IDC_EXPECTED_LABEL 1013

@@ -1,0 +1,29 @@
+// Select Directory: choose the folder to verify, show it in the title and keep it for the
+// next start.
+#include "ui/FolderDialog.h"
+#include "ui/VerifyDlg.h"
+
+LPCTSTR CVerifyDlg::BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt)
+{
+    static CString s_strResult;  // lives until the program exits; the text handed back is its
+    s_strResult = initialPath ? initialPath : "";
+    CFolderDialog dialog(prompt, s_strResult, 0, this);
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    s_strResult = dialog.GetPathName();
+    return s_strResult;
+}
+
+void CVerifyDlg::OnSelectDirectory()
+{
+    CString prompt;
+    prompt.LoadString(IDS_SELECT_PROMPT);
+    if (LPCTSTR chosen = BrowseForDirectory(m_strDirectory, prompt)) {
+        m_strDirectory = chosen;
+        CString title;
+        title.LoadString(IDS_TITLE);
+        SetWindowText(title + m_strDirectory);
+        AfxGetApp()->WriteProfileString("USERSETTINGS", "SAVEDPATH", m_strDirectory);
+    }
+    GetDlgItem(IDOK)->SetFocus();
+}

@@ -1,0 +1,81 @@
+#include "ui/VerifyDlg.h"
+
+BEGIN_MESSAGE_MAP(CVerifyDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_SELECT_DIRECTORY, OnSelectDirectory)
+ON_BN_CLICKED(IDC_CRC_UNKNOWN, OnCrcUnknown)
+ON_BN_CLICKED(IDC_WHOLE_DISK, OnWholeDisk)
+ON_BN_CLICKED(IDOK, OnOK)
+ON_BN_CLICKED(IDC_FILE_BY_FILE, OnFileByFile)
+END_MESSAGE_MAP()
+
+CVerifyDlg::CVerifyDlg(CWnd* pParent)
+    : CDialog(IDD, pParent), m_bCrcUnknown(FALSE), m_hIcon(AfxFindIcon(IDR_MAINFRAME)), m_posNextFile(nullptr),
+      m_FileList(10)
+{
+}
+
+CVerifyDlg::~CVerifyDlg() = default;
+
+void CVerifyDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SORT_LIST, m_SortList);
+    DDX_Control(pDX, IDC_EXPECTED_CRC, m_ExpectedEdit);
+    DDX_Control(pDX, IDC_RESULT_LIST, m_ResultList);
+    DDX_Check(pDX, IDC_CRC_UNKNOWN, m_bCrcUnknown);
+}
+
+BOOL CVerifyDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    m_strDirectory = AfxGetApp()->GetProfileString("USERSETTINGS", "SAVEDPATH");
+    CString title;
+    title.LoadString(IDS_TITLE);
+    SetWindowText(title + m_strDirectory);
+
+    m_bCrcUnknown = FALSE;
+    m_ExpectedEdit.LimitText(8);
+    CheckRadioButton(IDC_WHOLE_DISK, IDC_FILE_BY_FILE, IDC_WHOLE_DISK);
+    return TRUE;  // the focus goes to the first tab stop, the Expected CRC field
+}
+
+void CVerifyDlg::OnCancel() { CDialog::OnCancel(); }
+
+void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
+{
+    Default();
+    (void)nID;
+}
+
+void CVerifyDlg::OnPaint() { Default(); }
+
+HCURSOR CVerifyDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CVerifyDlg::OnCrcUnknown()
+{
+    UpdateData(TRUE);
+    GetDlgItem(IDC_EXPECTED_CRC)->EnableWindow(!m_bCrcUnknown);
+}
+
+void CVerifyDlg::OnWholeDisk()
+{
+    UpdateData(TRUE);
+    GetDlgItem(IDC_EXPECTED_CRC)->EnableWindow(!m_bCrcUnknown);
+    GetDlgItem(IDC_CRC_UNKNOWN)->EnableWindow(TRUE);
+    GetDlgItem(IDC_EXPECTED_LABEL)->EnableWindow(TRUE);
+}
+
+void CVerifyDlg::OnFileByFile()
+{
+    UpdateData(TRUE);
+    GetDlgItem(IDC_EXPECTED_CRC)->EnableWindow(FALSE);
+    GetDlgItem(IDC_CRC_UNKNOWN)->EnableWindow(FALSE);
+    GetDlgItem(IDC_EXPECTED_LABEL)->EnableWindow(FALSE);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The main window: directory, mode, expected CRC, the Compute run and its result list.
+#include "crc/Crc32.h"
+#include "platform/Afx.h"
+#include "res/resource.h"
+#include "ui/HexEdit.h"
+
+class CVerifyDlg : public CDialog
+{
+public:
+    explicit CVerifyDlg(CWnd* pParent = nullptr);
+    ~CVerifyDlg() override;
+
+    enum { IDD = IDD_VERIFY_DIALOG };
+
+    CListBox m_SortList;
+    CHexEdit m_ExpectedEdit;
+    CListBox m_ResultList;
+    BOOL m_bCrcUnknown;
+    HICON m_hIcon;
+    CCrc32 m_Crc;
+    POSITION m_posNextFile;
+    CString m_strCurrentFile;
+    CString m_strExpectedCrc;
+    CString m_strDirectory;
+    CStringList m_FileList;
+
+    // The directory scan: every file below m_strDirectory, in the fixed order.
+    BOOL BuildFileList();
+    void ScanDirectory(const CString& strDirectory);
+    // The summary lines and verdict of a Compute run.
+    void AddSummary();
+    // Select Directory: the chosen path, or null on cancel.
+    LPCTSTR BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt);
+    void OnSelectDirectory();
+
+    BOOL OnInitDialog() override;
+    // The Compute run (the OK command, "&Compute CRC"); never ends the dialog.
+    void OnOK() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnCancel() override;
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnCrcUnknown();
+    void OnWholeDisk();
+    void OnFileByFile();
+
+    DECLARE_MESSAGE_MAP()
+};
