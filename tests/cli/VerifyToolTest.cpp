@@ -1,0 +1,146 @@
+// quenvik-verify end to end: the built program on trees made here, its lines and exit statuses.
+#include "cli/LineEscape.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct ToolRun
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+ToolRun Verify(const std::string& arguments)
+{
+    TempTree scratch;
+    const std::string err = scratch.Path("stderr");
+    const std::string command = std::string(QUENVIK_VERIFY) + " " + arguments + " 2>" + Quote(err) + " </dev/null";
+    ToolRun run{};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.err = text.str();
+    return run;
+}
+
+const std::string kSeparator(50, '-');
+
+TEST(VerifyTool, ExitStatusesAndLines)
+{
+    TempTree tree;
+    tree.Write("d/A.TXT", "123456789");
+    tree.Write("d/b.txt", "abc");
+    tree.MakeDir("empty");
+    const std::string d = Quote(tree.Path("d"));
+    // "123456789abc" in one register.
+    const std::string files = "/A.TXT\n/b.txt\n" + kSeparator + "\nTotal Files = 2\n";
+    const std::string actual = "Actual Cumulative CRC = 424F3F1B\n";
+
+    const struct { std::string arguments; int status; std::string out; std::string err; } cases[] = {
+        {"--expected 424f3f1b " + d, 0,
+         files + actual + "Expected Cumulative CRC = 424F3F1B\nCumulative CRC Matches!\n", ""},
+        {"--unknown " + d, 0, files + actual, ""},
+        {d, 0, files + actual, ""},
+        {"--file-by-file " + d, 0, "/A.TXT - 340BC6D9\n/b.txt - CADBBE3D\n" + kSeparator + "\nTotal Files = 2\n", ""},
+        {"--expected 00000000 " + d, 1,
+         files + actual + "Expected Cumulative CRC = 00000000\n------>>> CUMULATIVE CRC FAILS TO MATCH <<<-------\n", ""},
+        {"--expected 1234567 " + d, 2, "", "8 hexadecimal digits"},
+        {"--expected 1234567g " + d, 2, "", "8 hexadecimal digits"},
+        {"--bogus " + d, 2, "", "unknown option"},
+        {"", 2, "", "no directory"},
+        {Quote(tree.Path("missing")), 2, "", "not a directory"},
+        {Quote(tree.Path("empty")), 3, "No files in directory tree or drive not ready.\n", ""},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Verify(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+        if (c.err.empty())
+            EXPECT_EQ(run.err, "") << c.arguments;
+        else
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
+    }
+}
+
+TEST(VerifyTool, UnreadableFileStopsWithItsMessage)
+{
+    TempTree tree;
+    tree.Write("d/1", "a");
+    const std::string locked = tree.Write("d/2", "b");
+    tree.Write("d/3", "c");
+    const int fd = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const ToolRun run = Verify(Quote(tree.Path("d")));
+    ::close(fd);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, "/1\n");
+    EXPECT_EQ(run.err, "quenvik-verify: A sharing violation occurred while accessing " + locked + ".\n");
+}
+
+TEST(VerifyTool, EveryNameStaysOneLine)
+{
+    TempTree tree;
+    tree.Write("d/two\nlines", "x");
+    tree.Write("d/tab\there", "x");
+    tree.Write("d/back\\slash", "x");
+    tree.Write("d/\xFF\xFE", "x");  // not UTF-8: written as it is
+    const ToolRun run = Verify("--file-by-file " + Quote(tree.Path("d")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string crc = " - 7323E97C";  // "x"
+    // The name that is not UTF-8 collates as U+FFFD, after the letters.
+    EXPECT_EQ(run.out, "/back\\slash" + crc + "\n\\/tab\\there" + crc + "\n\\/two\\nlines" + crc + "\n/\xFF\xFE" + crc +
+                           "\n" + kSeparator + "\nTotal Files = 4\n");
+}
+
+TEST(LineEscape, Rules)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"/plain name.txt - 01234567", "/plain name.txt - 01234567"},
+        {"/a\\b", "/a\\b"},                  // a backslash alone needs nothing
+        {"\\starts", "\\\\\\starts"},         // but a leading one would look escaped
+        {"/a\nb\\c", "\\/a\\nb\\\\c"},
+        {"/\x01\x7F\r", "\\/\\x01\\x7F\\r"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeResultLine(c.in), c.out) << c.in;
+}
+
+TEST(VerifyTool, HelpNamesEveryExitStatus)
+{
+    const ToolRun run = Verify("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* line : {"0  the cumulative CRC matches", "1  the cumulative CRC fails to match",
+                             "2  usage or input error", "3  no files", "4  a file could not be read"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(Verify("--version").out, "quenvik-verify 3.3.0\n");
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The Compute run: input checks, result lines, summary shapes, file errors.
+#include "tests/verify/VerifyFixture.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kSeparator(50, '-');
+
+class ComputeRunTest : public VerifyFixture
+{
+};
+
+TEST_F(ComputeRunTest, SummaryShapes)
+{
+    m_tree.Write("d/a.txt", "alpha");
+    m_tree.Write("d/sub/b.txt", "beta");
+    const std::string crc = CrcOf({"alpha", "beta"});
+    std::string lower = crc;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string wrong = crc == "00000000" ? "00000001" : "00000000";
+
+    struct Case
+    {
+        const char* name;
+        bool fileByFile, unknown;
+        std::string typed;
+        std::vector<std::string> summary;  // the lines after the file lines
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"match, typed in lower case", false, false, lower,
+         {kSeparator, "Total Files = 2", "Actual Cumulative CRC = " + crc, "Expected Cumulative CRC = " + crc,
+          "Cumulative CRC Matches!"},
+         {"/a.txt", "/sub/b.txt"}},
+        {"mismatch", false, false, wrong,
+         {kSeparator, "Total Files = 2", "Actual Cumulative CRC = " + crc, "Expected Cumulative CRC = " + wrong,
+          "------>>> CUMULATIVE CRC FAILS TO MATCH <<<-------"},
+         {"/a.txt", "/sub/b.txt"}},
+        {"unknown, empty field", false, true, "",
+         {kSeparator, "Total Files = 2", "Actual Cumulative CRC = " + crc},
+         {"/a.txt", "/sub/b.txt"}},
+        {"file by file, empty field", true, false, "",
+         {kSeparator, "Total Files = 2"},
+         {"/a.txt - " + CrcOf({"alpha"}), "/sub/b.txt - " + CrcOf({"beta"})}},
+    };
+    for (const Case& c : cases) {
+        TearDown();  // a fresh dialog per case
+        SetUp();
+        Select(m_tree.Path("d"));
+        if (c.unknown)
+            Click(IDC_CRC_UNKNOWN);
+        if (c.fileByFile)
+            Click(IDC_FILE_BY_FILE);
+        Type(c.typed);
+        Compute();
+        std::vector<std::string> expected = c.files;
+        expected.insert(expected.end(), c.summary.begin(), c.summary.end());
+        EXPECT_EQ(Lines(), expected) << c.name;
+        EXPECT_TRUE(Messages().empty()) << c.name;
+        EXPECT_TRUE(PrintEnabled()) << c.name;
+        EXPECT_EQ(m_dialog.m_hWnd->focus, Control(IDOK)) << c.name;
+        EXPECT_EQ(m_dialog.m_ResultList.GetTopIndex(), static_cast<int>(expected.size()) - 1) << c.name;
+        EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
+    }
+}
+
+TEST_F(ComputeRunTest, EmptyFilesAndRenamesLeaveTheCumulativeValue)
+{
+    m_tree.Write("e/one", "");
+    m_tree.Write("e/two", "");
+    Select(m_tree.Path("e"));
+    Click(IDC_CRC_UNKNOWN);
+    Compute();
+    EXPECT_EQ(Lines().back(), "Actual Cumulative CRC = FFFFFFFF");
+    Click(IDC_FILE_BY_FILE);
+    Compute();
+    EXPECT_EQ(Lines()[0], "/one - FFFFFFFF");
+    EXPECT_EQ(Lines()[1], "/two - FFFFFFFF");
+
+    // Same contents in the same order under other names: same value; an empty file adds a line.
+    m_tree.Write("f/x1", "data");
+    m_tree.Write("f/x2", "more");
+    m_tree.Write("g/y1", "data");
+    m_tree.Write("g/y2", "more");
+    m_tree.Write("g/y3", "");
+    Click(IDC_WHOLE_DISK);
+    Select(m_tree.Path("f"));
+    Compute();
+    const std::vector<std::string> first = Lines();
+    Select(m_tree.Path("g"));
+    Compute();
+    EXPECT_EQ(Lines().back(), first.back());
+    EXPECT_EQ(Lines()[4], "Total Files = 3");
+    Compute();  // twice in a row: identical
+    EXPECT_EQ(Lines().size(), 6u);
+}
+
+TEST_F(ComputeRunTest, TooShortExpectedValue)
+{
+    m_tree.Write("d/a.txt", "alpha");
+    Select(m_tree.Path("d"));
+    m_dialog.m_ResultList.AddString("kept from before");
+    Type("abc1234");
+    Compute();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"You must first enter an 8-digit expected CRC."});
+    EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(m_backend->m_messages[0].caption, AfxGetAppName());
+    EXPECT_EQ(Control(IDC_EXPECTED_CRC)->text, "ABC1234");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"kept from before"});
+    EXPECT_FALSE(PrintEnabled());
+    EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
+}
+
+TEST_F(ComputeRunTest, NoDirectoryAsksUntilOneIsChosen)
+{
+    m_tree.Write("d/a.txt", "alpha");
+    int browses = 0;
+    m_backend->onBrowseForFolder = [&](FolderBrowserSession&) -> std::optional<CString> {
+        if (++browses == 1)
+            return std::nullopt;  // cancelled: the message comes again
+        return CString(m_tree.Path("d").c_str());
+    };
+    Click(IDC_CRC_UNKNOWN);
+    Compute();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"You must first select a directory.",
+                                                    "You must first select a directory."}));
+    EXPECT_EQ(browses, 2);
+    EXPECT_EQ(m_dialog.m_strDirectory, m_tree.Path("d").c_str());
+    EXPECT_EQ(m_dialog.m_hWnd->text, ("Quenvik Calculation - " + m_tree.Path("d")).c_str());
+    EXPECT_EQ(Lines().front(), "/a.txt");
+}
+
+TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
+{
+    for (const char* name : {"1", "2", "3", "4", "5"})
+        m_tree.Write(std::string("d/") + name, name);
+    Select(m_tree.Path("d"));
+    Click(IDC_CRC_UNKNOWN);
+    const std::string locked = m_tree.Path("d/3");
+    const int fd = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // held by another open file, as another process would
+    Compute();
+    ::close(fd);
+
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"/1", "/2"}));
+    ASSERT_EQ(Messages(), std::vector<std::string>{"A sharing violation occurred while accessing " + locked + "."});
+    EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
+    EXPECT_FALSE(m_backend->m_bBusy);
+    EXPECT_FALSE(PrintEnabled());
+    EXPECT_EQ(m_dialog.m_hWnd->focus, Control(IDOK));
+
+    // The dialog goes on: the next run, unlocked, completes; a later error keeps Print enabled.
+    Compute();
+    EXPECT_EQ(Lines().size(), 8u);
+    EXPECT_TRUE(PrintEnabled());
+    ::unlink(locked.c_str());
+    ASSERT_EQ(::symlink("gone", locked.c_str()), 0);
+    Compute();
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Messages().back(), locked + " was not found.");
+    EXPECT_TRUE(PrintEnabled());
+}
+
+TEST_F(ComputeRunTest, RootDirectoryLinesHaveNoLeadingSeparator)
+{
+    m_tree.Write("root/a.txt", "alpha");
+    m_tree.Write("root/sub/b.txt", "beta");
+    // The tree becomes "/" for a child process; as a non-root user, inside a user namespace.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!RunningAsRoot() && ::unshare(CLONE_NEWUSER) != 0)
+            ::_exit(125);
+        if (::chroot(m_tree.Path("root").c_str()) != 0 || ::chdir("/") != 0)
+            ::_exit(125);
+        CVerifyDlg dialog;
+        dialog.Create();
+        dialog.m_strDirectory = "/";
+        AfxUserClickButton(dialog.m_hWnd->Child(IDC_FILE_BY_FILE));
+        AfxUserClickButton(dialog.m_hWnd->Child(IDOK));
+        CString first, second;
+        dialog.m_ResultList.GetText(0, first);
+        dialog.m_ResultList.GetText(1, second);
+        ::_exit(first == ("a.txt - " + CrcOf({"alpha"})).c_str() && second == ("sub/b.txt - " + CrcOf({"beta"})).c_str()
+                    ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 125)
+        GTEST_SKIP() << "no chroot here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// The main dialog running headless on a real tree, with a scripted person at the message
+// boxes and the folder browser.
+#include "platform/UserInput.h"
+#include "tests/support/TempTree.h"
+#include "ui/VerifyDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class VerifyFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_backend = &AfxGetHeadlessBackend();
+        *m_backend = CHeadlessBackend();
+        m_dialog.Create();
+    }
+    void TearDown() override
+    {
+        m_dialog.DestroyWindow();
+        *m_backend = CHeadlessBackend();
+    }
+
+    HWND Control(UINT id) { return m_dialog.m_hWnd->Child(id); }
+    void Click(UINT id) { AfxUserClickButton(Control(id)); }
+    // "&Compute CRC", as a click through the dialog's dispatch.
+    void Compute() { Click(IDOK); }
+    void Type(const std::string& text) { m_dialog.m_ExpectedEdit.SetWindowText(text.c_str()); }
+    void Select(const std::string& directory) { m_dialog.m_strDirectory = directory.c_str(); }
+
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        CString line;
+        for (int i = 0; i < m_dialog.m_ResultList.GetCount(); ++i) {
+            m_dialog.m_ResultList.GetText(i, line);
+            lines.emplace_back(line.View());
+        }
+        return lines;
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : m_backend->m_messages)
+            texts.emplace_back(m.text.View());
+        return texts;
+    }
+    bool PrintEnabled() { return Control(IDC_PRINT_RESULTS)->enabled; }
+
+    // The cumulative CRC of these contents, one after another.
+    static std::string CrcOf(std::initializer_list<std::string> contents)
+    {
+        CCrc32 crc;
+        for (const auto& c : contents)
+            crc.Update(reinterpret_cast<const unsigned char*>(c.data()), static_cast<int>(c.size()));
+        return crc.GetHexString();
+    }
+
+    CHeadlessBackend* m_backend = nullptr;
+    CVerifyDlg m_dialog;
+    TempTree m_tree;
+};
