@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages Quenvik needs to build, run and test, skipping those present.
+# Usage: scripts/install-deps.sh [--bench]
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config ccache
+  libicu-dev libgtest-dev libgmock-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libx11-dev fonts-liberation
+  xvfb xauth poppler-utils
+)
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(libbenchmark-dev rhash hyperfine time)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+apt_options=(-o DPkg::Lock::Timeout=300)
+"${sudo[@]}" apt-get "${apt_options[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}"
