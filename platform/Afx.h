@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program is written against.
 #include "platform/Backend.h"
+#include "platform/CDC.h"
 #include "platform/CDialog.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"

@@ -61,6 +61,8 @@ public:
     virtual CProfileStore& ProfileStore() = 0;
     // Lets the screen catch up during a long synchronous command; input stays blocked.
     virtual void UpdateDisplay() {}
+    // Draws an icon on `window` while it paints (CPaintDC).
+    virtual void DrawIcon(HWND /*window*/, int /*x*/, int /*y*/, HICON /*icon*/) {}
 };
 
 // Profile store kept in memory (headless runs and tests).
@@ -73,6 +75,13 @@ public:
                const CString& value) override;
     bool m_bFailWrites = false;
     std::map<CString, CString> m_values;  // "key\\profile\\section\\entry" -> value
+};
+
+struct DrawnIcon
+{
+    HWND window;
+    int x, y;
+    HICON icon;
 };
 
 struct MessageBoxRecord
@@ -91,6 +100,7 @@ public:
     void WaitCursorChanged(bool busy) override;
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override { return m_profile; }
+    void DrawIcon(HWND window, int x, int y, HICON icon) override { m_drawnIcons.push_back({window, x, y, icon}); }
 
     // What a person would do; each is optional.
     std::function<int(const MessageBoxRecord&)> onMessageBox;                       // default: IDOK
@@ -100,6 +110,7 @@ public:
     std::vector<MessageBoxRecord> m_messages;
     int m_nBeeps = 0;
     int m_nWaitCursorChanges = 0;
+    std::vector<DrawnIcon> m_drawnIcons;
     bool m_bBusy = false;
     CMemoryProfileStore m_profile;
 };

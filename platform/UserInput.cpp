@@ -102,6 +102,36 @@ void AfxUserTab(HWND dialog, bool backwards)
     }
 }
 
+void AfxUserArrow(HWND dialog, bool backwards)
+{
+    const auto& c = dialog->children;
+    const std::size_t n = c.size();
+    std::size_t at = n;
+    for (std::size_t i = 0; i < n; ++i)
+        if (c[i].get() == dialog->focus)
+            at = i;
+    if (at == n)
+        return;
+    // The group runs from a control with WS_GROUP (or the first control) up to the next one.
+    std::size_t start = at, end = at + 1;
+    while (start > 0 && !(c[start]->style & WS_GROUP))
+        --start;
+    while (end < n && !(c[end]->style & WS_GROUP))
+        ++end;
+    const std::size_t size = end - start;
+    for (std::size_t step = 1; step < size; ++step) {
+        const std::size_t i = start + (backwards ? (at - start + size - step) : (at - start + step)) % size;
+        HWND next = c[i].get();
+        if (!Usable(next) || next->kind == ControlKind::Static || next->kind == ControlKind::GroupBox)
+            continue;
+        if (next->kind == ControlKind::AutoRadioButton)
+            AfxUserClickButton(next);
+        else
+            CWnd::FromHandle(next)->SetFocus();
+        return;
+    }
+}
+
 void AfxUserSystemCommand(HWND dialog, UINT command)
 {
     CWnd::AfxCallWindow(dialog, WM_SYSCOMMAND, command, 0);

@@ -14,6 +14,9 @@ void AfxUserTypeChar(HWND window, UINT code);
 void AfxUserPressEnter(HWND dialog);
 void AfxUserPressEscape(HWND dialog);
 void AfxUserTab(HWND dialog, bool backwards);
+// Arrow keys on a button: the focus moves to the next (previous) control of the focused
+// control's group, wrapping; an automatic radio button reached so is selected.
+void AfxUserArrow(HWND dialog, bool backwards);
 // The user put the focus on a control (a click, a mnemonic).
 void AfxUserFocus(HWND window);
 // An entry of the system menu.

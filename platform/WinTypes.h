@@ -33,6 +33,8 @@ typedef WindowState* HWND;
 struct IconResource;
 typedef const IconResource* HICON;
 typedef HICON HCURSOR;
+class CDC;
+typedef CDC* HDC;  // a device context handle is the layer's CDC
 
 // The longest path, terminator included: this system's PATH_MAX.
 constexpr int MAX_PATH = 4096;

@@ -54,7 +54,23 @@ void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
     (void)nID;
 }
 
-void CVerifyDlg::OnPaint() { Default(); }
+void CVerifyDlg::OnPaint()
+{
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    // Minimised: the icon, centred in the client area.
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    CRect rect;
+    GetClientRect(&rect);
+    const int x = (rect.Width() - cxIcon + 1) / 2;
+    const int y = (rect.Height() - cyIcon + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+}
 
 HCURSOR CVerifyDlg::OnQueryDragIcon() { return m_hIcon; }
 

@@ -1,0 +1,61 @@
+#pragma once
+// The layer's window system on Qt 6 widgets: dialogs from templates, modal loops, message
+// boxes, beeps, the wait cursor, the folder browser and the settings store.
+#include "platform/Backend.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CQtProfileStore;
+class QEventLoop;
+class QWidget;
+class QtDialogWindow;
+class QtInputGate;
+
+class CQtBackend : public CBackend
+{
+public:
+    // Needs the QApplication to exist.
+    CQtBackend();
+    ~CQtBackend() override;
+
+    void CreatePeers(CDialog& dialog) override;
+    void DestroyPeers(CDialog& dialog) override;
+    void RunModalLoop(CDialog& dialog) override;
+    void EndModalLoop(CDialog& dialog) override;
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    void MessageBeep(UINT type) override;
+    void WaitCursorChanged(bool busy) override;
+    std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
+    CProfileStore& ProfileStore() override;
+    // At most every few dozen milliseconds: list views catch up and the screen is repainted;
+    // user input waits until the command ends.
+    void UpdateDisplay() override;
+    void DrawIcon(HWND window, int x, int y, HICON icon) override;
+
+    // The dialog window of `window` (a dialog or one of its controls), if it is on screen.
+    static QtDialogWindow* WindowOf(HWND window);
+
+    // Tests: answer message boxes or the folder browser in place of a person (each optional),
+    // keep settings elsewhere, change how often the screen catches up.
+    std::function<int(const MessageBoxRecord&)> onMessageBox;
+    std::function<std::optional<CString>(FolderBrowserSession&)> onBrowseForFolder;
+    void SetProfileStore(CProfileStore* store) { m_pProfileStore = store; }
+    void SetDisplayUpdateInterval(int milliseconds) { m_nDisplayIntervalMs = milliseconds; }
+
+    std::vector<MessageBoxRecord> m_messages;  // every message box shown or answered
+    int m_nBeeps = 0;
+
+private:
+    std::unique_ptr<CQtProfileStore> m_settings;
+    CProfileStore* m_pProfileStore = nullptr;
+    std::unique_ptr<QtInputGate> m_inputGate;
+    std::map<CDialog*, QEventLoop*> m_modalLoops;
+    std::vector<QtDialogWindow*> m_windows;
+    QElapsedTimer m_sinceDisplayUpdate;
+    int m_nDisplayIntervalMs = 50;
+};

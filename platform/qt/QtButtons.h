@@ -1,0 +1,35 @@
+#pragma once
+// Push buttons, check boxes and radio buttons. A click is handed to the layer, which decides
+// the check marks (a radio button's group, a check box's tick); the widgets only show them.
+#include "platform/qt/QtControl.h"
+
+class QAbstractButton;
+class QPushButton;
+
+class QtPushButton : public QtControl
+{
+public:
+    QtPushButton(QtDialogWindow& dialog, WindowState& state);
+    // The thick border of the button that Enter presses.
+    void SetDefaultLook(bool isDefault);
+
+protected:
+    void Changed(StateChange what, int first, int count) override;
+
+private:
+    QPushButton* m_button;
+};
+
+class QtCheckButton : public QtControl
+{
+public:
+    QtCheckButton(QtDialogWindow& dialog, WindowState& state);
+
+protected:
+    void Changed(StateChange what, int first, int count) override;
+
+private:
+    QAbstractButton* m_button;
+};
+
+bool QtIsButton(const WindowState& state);

@@ -1,0 +1,36 @@
+#include "platform/qt/QtControl.h"
+
+#include "platform/qt/QtDialogWindow.h"
+
+#include <QWidget>
+
+QtControl::QtControl(QtDialogWindow& dialog, WindowState& state)
+    : m_dialog(dialog), m_state(state), m_connections(std::make_unique<QObject>())
+{
+}
+
+QtControl::~QtControl() = default;
+
+void QtControl::Attach(QWidget* widget)
+{
+    m_widget = widget;
+    widget->setGeometry(m_dialog.Units().Rect(m_state.x, m_state.y, m_state.cx, m_state.cy));
+    widget->setEnabled(m_state.enabled);
+    widget->setVisible(m_state.visible);
+    widget->setObjectName(QStringLiteral("control-%1").arg(m_state.id));
+}
+
+void QtControl::StateChanged(WindowState&, StateChange what, int first, int count)
+{
+    if (what == StateChange::Enabled)
+        m_widget->setEnabled(m_state.enabled);
+    else if (what == StateChange::Visible)
+        m_widget->setVisible(m_state.visible);
+    Changed(what, first, count);
+}
+
+void QtControl::Detach()
+{
+    m_connections.reset();
+    Detached();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// One control of a dialog on screen: a widget placed at the template's position that mirrors
+// the control's state in the layer. Kinds of controls derive from this.
+#include "platform/Messages.h"
+#include "platform/WindowState.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QEvent;
+class QWidget;
+class QtDialogWindow;
+
+class QtControl : public IWindowPeer
+{
+public:
+    QtControl(QtDialogWindow& dialog, WindowState& state);
+    ~QtControl() override;
+    QtControl(const QtControl&) = delete;
+    QtControl& operator=(const QtControl&) = delete;
+
+    WindowState& State() const { return m_state; }
+    QWidget* Widget() const { return m_widget; }
+    // The widget that takes the keyboard focus and the keys for this control.
+    virtual QWidget* FocusWidget() const { return m_widget; }
+
+    void StateChanged(WindowState& window, StateChange what, int first, int count) override;
+    // An input event on the focus widget that the dialog's keys left; true when it was taken.
+    virtual bool HandleEvent(QEvent& /*event*/) { return false; }
+    // Shows what the state holds now where the control catches up lazily (list lines).
+    virtual void Flush() {}
+    // The state is about to go away: the widget stops reading it and stops sending input.
+    void Detach();
+
+protected:
+    // Places `widget` (a child of the dialog) and gives it the state's enabling and visibility.
+    void Attach(QWidget* widget);
+    // What this kind does with a change of its state (enabling and visibility are done).
+    virtual void Changed(StateChange /*what*/, int /*first*/, int /*count*/) {}
+    virtual void Detached() {}
+    // Context of the widget's signal connections: they end when the control detaches.
+    QObject* Connections() const { return m_connections.get(); }
+
+    QtDialogWindow& m_dialog;
+    WindowState& m_state;
+    QWidget* m_widget = nullptr;
+
+private:
+    std::unique_ptr<QObject> m_connections;
+};

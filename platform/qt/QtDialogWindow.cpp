@@ -1,0 +1,381 @@
+#include "platform/qt/QtDialogWindow.h"
+
+#include "platform/CWnd.h"
+#include "platform/UserInput.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtButtons.h"
+#include "platform/qt/QtEditField.h"
+#include "platform/qt/QtIcon.h"
+#include "platform/qt/QtListBox.h"
+#include "platform/qt/QtStaticControls.h"
+#include "platform/qt/QtSystemMenu.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+Qt::WindowFlags FlagsOf(const WindowState& state, bool owned)
+{
+    // Fixed size, no minimise or maximise box: only what the template's style asks for.
+    Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
+    if (state.style & WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if (state.style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+bool IsPushButton(const WindowState* state)
+{
+    return state && (state->kind == ControlKind::PushButton || state->kind == ControlKind::DefPushButton);
+}
+
+std::unique_ptr<QtControl> MakeControl(QtDialogWindow& dialog, WindowState& state)
+{
+    switch (state.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+        return std::make_unique<QtPushButton>(dialog, state);
+    case ControlKind::AutoCheckBox:
+    case ControlKind::AutoRadioButton:
+        return std::make_unique<QtCheckButton>(dialog, state);
+    case ControlKind::GroupBox:
+        return std::make_unique<QtGroupBox>(dialog, state);
+    case ControlKind::Static:
+        return std::make_unique<QtStaticText>(dialog, state);
+    case ControlKind::Edit:
+        return std::make_unique<QtEditField>(dialog, state);
+    case ControlKind::ListBox:
+        return std::make_unique<QtListBox>(dialog, state);
+    default:
+        return nullptr;
+    }
+}
+}  // namespace
+
+QtDialogWindow::QtDialogWindow(CQtBackend& backend, WindowState& state, QWidget* owner)
+    : QWidget(owner, FlagsOf(state, owner != nullptr)), m_backend(backend), m_state(&state),
+      m_units(QtDialogFont(*state.dialogTemplate))
+{
+    setFont(QtDialogFont(*state.dialogTemplate));
+    setFixedSize(m_units.X(state.cx), m_units.Y(state.cy));
+    state.clientWidth = width();
+    state.clientHeight = height();
+    ShowTitle();
+    if (state.bigIcon || state.smallIcon)
+        setWindowIcon(QtIcon(state.bigIcon ? state.bigIcon : state.smallIcon));
+    CreateControls();
+    state.peer = this;
+}
+
+QtDialogWindow::~QtDialogWindow()
+{
+    Detach();
+    // The controls' widgets go first, while this window can still take their last events.
+    for (const auto& control : m_controls)
+        control->FocusWidget()->removeEventFilter(this);
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void QtDialogWindow::CreateControls()
+{
+    for (const auto& child : m_state->children) {
+        std::unique_ptr<QtControl> control = MakeControl(*this, *child);
+        if (!control)
+            continue;
+        child->peer = control.get();
+        control->FocusWidget()->installEventFilter(this);
+        m_controls.push_back(std::move(control));
+    }
+    // A text's mnemonic puts the focus on the next control that the Tab key would reach.
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        auto* text = dynamic_cast<QtStaticText*>(m_controls[i].get());
+        if (!text || text->State().text.Find('&') < 0)
+            continue;
+        for (std::size_t j = i + 1; j < m_controls.size(); ++j)
+            if (m_controls[j]->State().style & WS_TABSTOP) {
+                text->SetBuddy(m_controls[j]->FocusWidget());
+                break;
+            }
+    }
+}
+
+QtControl* QtDialogWindow::ControlOf(const WindowState* child) const
+{
+    for (const auto& control : m_controls)
+        if (&control->State() == child)
+            return control.get();
+    return nullptr;
+}
+
+QWidget* QtDialogWindow::ControlWidget(UINT id) const
+{
+    if (!m_state)
+        return nullptr;
+    const QtControl* control = ControlOf(m_state->Child(id));
+    return control ? control->FocusWidget() : nullptr;
+}
+
+void QtDialogWindow::ShowAndActivate()
+{
+    if (!isVisible()) {
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = owner ? owner->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+        if (area.isValid())
+            move(area.center() - rect().center());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void QtDialogWindow::Detach()
+{
+    if (!m_state)
+        return;
+    for (const auto& control : m_controls) {
+        control->State().peer = nullptr;
+        control->Detach();
+    }
+    m_state->peer = nullptr;
+    m_state = nullptr;
+}
+
+void QtDialogWindow::ListFellBehind()
+{
+    if (m_bFlushScheduled)
+        return;
+    m_bFlushScheduled = true;
+    QTimer::singleShot(0, this, [this] { FlushLists(); });
+}
+
+void QtDialogWindow::FlushLists()
+{
+    m_bFlushScheduled = false;
+    if (!m_state)
+        return;
+    for (const auto& control : m_controls)
+        control->Flush();
+}
+
+// ---- the state, mirrored ----------------------------------------------------------------
+
+void QtDialogWindow::StateChanged(WindowState&, StateChange what, int, int)
+{
+    switch (what) {
+    case StateChange::Text:
+        ShowTitle();
+        break;
+    case StateChange::Focus:
+        ShowFocus();
+        break;
+    case StateChange::Icon:
+        setWindowIcon(QtIcon(m_state->bigIcon ? m_state->bigIcon : m_state->smallIcon));
+        break;
+    case StateChange::Enabled:
+        setEnabled(m_state->enabled);
+        break;
+    default:
+        break;
+    }
+}
+
+void QtDialogWindow::ShowTitle()
+{
+    QString title = QString::fromUtf8(m_state->text.GetString(), m_state->text.GetLength());
+    // "[*]" in a title is Qt's placeholder for the modified mark; a doubled one shows as is.
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
+}
+
+void QtDialogWindow::ShowFocus()
+{
+    if (const QtControl* control = ControlOf(m_state->focus)) {
+        QWidget* widget = control->FocusWidget();
+        if (focusWidget() != widget)
+            widget->setFocus(Qt::OtherFocusReason);
+    }
+    ShowDefaultButton();
+}
+
+void QtDialogWindow::ShowDefaultButton()
+{
+    const WindowState* focus = m_state ? m_state->focus : nullptr;
+    for (const auto& control : m_controls)
+        if (auto* button = dynamic_cast<QtPushButton*>(control.get())) {
+            const WindowState& state = control->State();
+            button->SetDefaultLook(IsPushButton(focus) ? &state == focus : state.kind == ControlKind::DefPushButton);
+        }
+}
+
+bool QtDialogWindow::DefaultHandling(WindowState&, UINT message, WPARAM, LPARAM, LRESULT* result)
+{
+    if (message == WM_ICONERASEBKGND && m_painter) {
+        m_painter->fillRect(rect(), palette().window());
+        *result = TRUE;
+        return true;
+    }
+    return false;
+}
+
+void QtDialogWindow::DrawIcon(int x, int y, HICON icon)
+{
+    if (m_painter)
+        m_painter->drawImage(QPoint(x, y), QtIconImage(icon, 32));
+}
+
+// ---- what a person does -----------------------------------------------------------------
+
+bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    QtControl* control = nullptr;
+    if (m_state)
+        for (const auto& c : m_controls)
+            if (c->FocusWidget() == watched)
+                control = c.get();
+    if (!control)
+        return QWidget::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (HandleDialogKey(static_cast<QKeyEvent&>(*event), control))
+            return true;
+        return control->HandleEvent(*event);
+    case QEvent::FocusIn:
+        // The focus moved on screen (a click, a mnemonic, the window coming back): the layer
+        // follows. Moving it to where the layer has it already changes nothing.
+        if (m_state->focus != &control->State())
+            AfxUserFocus(&control->State());
+        ShowDefaultButton();
+        return false;
+    case QEvent::Shortcut:
+        // A button's mnemonic clicks it.
+        if (QtIsButton(control->State())) {
+            Route([&state = control->State()] { AfxUserClickButton(&state); });
+            return true;
+        }
+        return false;
+    default:
+        return control->HandleEvent(*event);
+    }
+}
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_state || !HandleDialogKey(*event, nullptr))
+        QWidget::keyPressEvent(event);
+}
+
+bool QtDialogWindow::HandleDialogKey(const QKeyEvent& event, const QtControl* control)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool plain = modifiers == Qt::NoModifier;
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (modifiers & ~Qt::ShiftModifier)
+            return false;
+        Route([this, backwards = event.key() == Qt::Key_Backtab || modifiers == Qt::ShiftModifier] {
+            AfxUserTab(m_state, backwards);
+        });
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers & ~Qt::ShiftModifier)
+            return false;
+        Route([this] { AfxUserPressEnter(m_state); });
+        return true;
+    case Qt::Key_Escape:
+        if (!plain)
+            return false;
+        Route([this] { AfxUserPressEscape(m_state); });
+        return true;
+    case Qt::Key_Space:
+        if (modifiers != Qt::AltModifier)
+            return false;
+        ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return true;
+    case Qt::Key_F10:
+        if (modifiers != Qt::ShiftModifier)
+            return false;
+        if (const QWidget* focus = focusWidget())
+            ShowSystemMenu(focus->mapToGlobal(QPoint(0, focus->height())));
+        else
+            ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return true;
+    case Qt::Key_F4:
+        if (modifiers != Qt::AltModifier)
+            return false;
+        Route([this] { AfxUserSystemCommand(m_state, SC_CLOSE); });
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Among buttons the arrows walk the group; edit fields and lists keep them.
+        if (!plain || !control || !QtIsButton(control->State()))
+            return false;
+        Route([this, backwards = event.key() == Qt::Key_Up || event.key() == Qt::Key_Left] {
+            AfxUserArrow(m_state, backwards);
+        });
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QtDialogWindow::ShowSystemMenu(const QPoint& globalPosition)
+{
+    if (!m_state || IsHandlingInput())
+        return;
+    const std::optional<UINT> command = RunQtSystemMenu(*m_state, this, globalPosition);
+    if (command)
+        Route([this, id = *command] { AfxUserSystemCommand(m_state, id); });
+}
+
+void QtDialogWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // On the dialog's own background (texts and group boxes let clicks through to it).
+    if (!childAt(event->pos()))
+        ShowSystemMenu(event->globalPos());
+}
+
+void QtDialogWindow::closeEvent(QCloseEvent* event)
+{
+    // The close box is the system menu's Close: the program decides.
+    event->ignore();
+    if (m_state && !IsHandlingInput())
+        Route([this] { AfxUserSystemCommand(m_state, SC_CLOSE); });
+}
+
+void QtDialogWindow::paintEvent(QPaintEvent*)
+{
+    if (!m_state)
+        return;
+    QPainter painter(this);
+    m_painter = &painter;
+    CWnd::AfxCallWindow(m_state, WM_PAINT, 0, 0);
+    m_painter = nullptr;
+}
+
+void QtDialogWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_state)
+        m_state->iconic = isMinimized();
+    QWidget::changeEvent(event);
+}
+
+void QtDialogWindow::resizeEvent(QResizeEvent* event)
+{
+    if (m_state) {
+        m_state->clientWidth = width();
+        m_state->clientHeight = height();
+    }
+    QWidget::resizeEvent(event);
+}

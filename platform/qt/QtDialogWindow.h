@@ -1,0 +1,89 @@
+#pragma once
+// A dialog on screen: a fixed-size window with one widget per control of its template, placed
+// in dialog units of the dialog's font. It mirrors the dialog's state and turns what a person
+// does into the layer's user input (UserInput.h): dialog keys, clicks, characters, the close
+// box and the system menu.
+#include "platform/WindowState.h"
+#include "platform/qt/QtDialogUnits.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CQtBackend;
+class QPainter;
+class QtControl;
+
+class QtDialogWindow : public QWidget, public IWindowPeer
+{
+    Q_OBJECT
+public:
+    QtDialogWindow(CQtBackend& backend, WindowState& state, QWidget* owner);
+    ~QtDialogWindow() override;
+
+    CQtBackend& Backend() const { return m_backend; }
+    const QtDialogUnits& Units() const { return m_units; }
+    WindowState* State() const { return m_state; }
+    QtControl* ControlOf(const WindowState* child) const;
+    // The widget of control `id` (its focus widget: the list view of a list box).
+    QWidget* ControlWidget(UINT id) const;
+
+    // Shows the window centred on its owner, or on the screen, and makes it the active one.
+    void ShowAndActivate();
+    // The state goes away: the window stops reading it and takes no more input.
+    void Detach();
+
+    // Hands user input to the layer. The window takes no other input until it returns.
+    template <class Action>
+    void Route(Action&& action)
+    {
+        if (!m_state)
+            return;
+        QPointer<QtDialogWindow> alive(this);
+        ++m_nHandlingInput;
+        action();
+        if (!alive)
+            return;
+        --m_nHandlingInput;
+        FlushLists();
+    }
+    bool IsHandlingInput() const { return m_nHandlingInput > 0; }
+
+    // A list view is behind its lines: it catches up when the screen is next brought up to date.
+    void ListFellBehind();
+    void FlushLists();
+
+    void ShowSystemMenu(const QPoint& globalPosition);
+    // Draws on the window while it paints (the program's minimised paint).
+    void DrawIcon(int x, int y, HICON icon);
+
+    void StateChanged(WindowState& window, StateChange what, int first, int count) override;
+    bool DefaultHandling(WindowState& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateControls();
+    bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
+    void ShowTitle();
+    void ShowFocus();
+    // The default push button's look goes to the focused push button, else to the default one.
+    void ShowDefaultButton();
+
+    CQtBackend& m_backend;
+    WindowState* m_state;
+    QtDialogUnits m_units;
+    std::vector<std::unique_ptr<QtControl>> m_controls;
+    int m_nHandlingInput = 0;
+    bool m_bFlushScheduled = false;
+    QPainter* m_painter = nullptr;  // while painting
+};

@@ -1,0 +1,30 @@
+#pragma once
+// A list box: a list view over the layer's lines. While the program adds lines in a long
+// command, the view catches up at intervals and keeps the end in view when it showed the end.
+#include "platform/qt/QtControl.h"
+
+class QListView;
+class QtListBoxModel;
+
+class QtListBox : public QtControl
+{
+public:
+    QtListBox(QtDialogWindow& dialog, WindowState& state);
+    ~QtListBox() override;
+
+    QWidget* FocusWidget() const override;
+    void Flush() override;
+    QListView* View() const { return m_view; }
+    QtListBoxModel* Model() const { return m_model; }
+
+protected:
+    void Changed(StateChange what, int first, int count) override;
+    void Detached() override;
+
+private:
+    void ShowTopIndex();
+    void ShowSelection();
+
+    QListView* m_view;
+    QtListBoxModel* m_model;
+};
