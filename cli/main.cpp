@@ -171,6 +171,12 @@ int main(int argc, char** argv)
         return kUsage;
     }
 
+    // Result lines go out in large blocks unless someone watches them (a million paths would
+    // otherwise take thousands of small writes).
+    static char outputBuffer[1 << 20];  // static: stdout is flushed once more after main returns
+    if (!::isatty(STDOUT_FILENO))
+        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+
     // Messages the window would show in a box go to stderr.
     CHeadlessBackend& backend = AfxGetHeadlessBackend();
     int stopMessages = 0, otherMessages = 0;

@@ -10,6 +10,7 @@
 
 namespace {
 ULONGLONG g_bytesRead = 0;
+constexpr off_t kSequentialHintSize = 128 * 1024;
 }
 
 CFile::CFile() = default;
@@ -57,7 +58,10 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
             return fail(e == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::OsErrorToCause(e), e);
         }
     }
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A larger read-ahead pays only for files longer than the kernel's first read-ahead window;
+    // for a small file the hint is one more system call and nothing else.
+    if (st.st_size > kSequentialHintSize)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     m_strFileName = fileName;
     return TRUE;

@@ -45,53 +45,62 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
         ::close(fd);
         return FALSE;
     }
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return FALSE;
-    }
     m_dev = st.st_dev;
     m_ino = st.st_ino;
     t_active.emplace_back(m_dev, m_ino);
     m_bRegistered = true;
 
-    // A read error ends the listing as if no entries followed.
-    while (const dirent* d = ::readdir(dir)) {
-        if (!matchAll && ::fnmatch(match, d->d_name, FNM_PERIOD) != 0)
-            continue;
-        Kind kind = kFile;
-        switch (d->d_type) {
-        case DT_REG:
-            break;
-        case DT_DIR:
-            kind = kDirectory;
-            break;
-        case DT_FIFO:
-        case DT_SOCK:
-        case DT_CHR:
-        case DT_BLK:
-            kind = kSpecial;
-            break;
-        default: {  // a link, or a file system that does not tell: ask, following links
-            struct stat target;
-            if (::fstatat(::dirfd(dir), d->d_name, &target, 0) == 0) {
-                if (S_ISDIR(target.st_mode))
-                    kind = kDirectory;
-                else if (!S_ISREG(target.st_mode))
-                    kind = kSpecial;
-            }  // else: dangling or vanished; listed, and its open will say why it failed
+    // Raw getdents64 into one buffer kept for the thread: a DIR stream would take (and fault
+    // in) fresh memory for every directory of a walk.
+    thread_local std::vector<char> t_buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, t_buffer.data(), t_buffer.size());
+        if (got <= 0)
+            break;  // the end, or a read error: that ends the listing as if no entries followed
+        for (ssize_t at = 0; at < got;) {
+            const auto* d = reinterpret_cast<const dirent64*>(t_buffer.data() + at);
+            at += d->d_reclen;
+            AddEntry(fd, d->d_name, d->d_type, match, matchAll);
         }
-        }
-        const std::size_t length = std::strlen(d->d_name);
-        m_entries.push_back({m_names.size(), kind});
-        m_names.insert(m_names.end(), d->d_name, d->d_name + length + 1);
     }
-    ::closedir(dir);
+    ::close(fd);
     if (m_entries.empty()) {
         Close();
         return FALSE;
     }
     return TRUE;
+}
+
+void CFileFind::AddEntry(int directoryFd, const char* name, unsigned char type, const CString& match, bool matchAll)
+{
+    if (!matchAll && ::fnmatch(match, name, FNM_PERIOD) != 0)
+        return;
+    Kind kind = kFile;
+    switch (type) {
+    case DT_REG:
+        break;
+    case DT_DIR:
+        kind = kDirectory;
+        break;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        kind = kSpecial;
+        break;
+    default: {  // a link, or a file system that does not tell: ask, following links
+        struct stat target;
+        if (::fstatat(directoryFd, name, &target, 0) == 0) {
+            if (S_ISDIR(target.st_mode))
+                kind = kDirectory;
+            else if (!S_ISREG(target.st_mode))
+                kind = kSpecial;
+        }  // else: dangling or vanished; listed, and its open will say why it failed
+    }
+    }
+    const std::size_t length = std::strlen(name);
+    m_entries.push_back({m_names.size(), kind});
+    m_names.insert(m_names.end(), name, name + length + 1);
 }
 
 BOOL CFileFind::FindNextFile()

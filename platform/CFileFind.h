@@ -38,6 +38,7 @@ private:
         Kind kind;
     };
     const char* NameOf(const Entry& e) const { return m_names.data() + e.nameOffset; }
+    void AddEntry(int directoryFd, const char* name, unsigned char type, const CString& match, bool matchAll);
 
     CString m_strRoot;  // the directory without a trailing separator ("" for "/")
     std::vector<char> m_names;

@@ -1,0 +1,113 @@
+// The limit a whole run is measured against: read every file, one after another, with one
+// 32 KiB buffer and nothing else (no checksum, no lock, no type check, no output).
+//   plain_read LIST            the files of LIST (NUL-terminated paths, made beforehand) in its
+//                              order; listing is not counted
+//   plain_read --walk DIR      lists DIR itself first (readdir, byte order): listing counted
+//   plain_read --checked LIST  as the first, plus what the program must do on every open: check
+//                              that it is a regular file (fstat) and take a shared lock (flock)
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void Walk(const std::string& directory, std::vector<std::string>& files)
+{
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return;
+    while (const dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
+            continue;
+        std::string path = directory + "/" + d->d_name;
+        bool isDirectory = d->d_type == DT_DIR;
+        if (d->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDirectory)
+            Walk(path, files);
+        else
+            files.push_back(std::move(path));
+    }
+    ::closedir(dir);
+}
+
+std::vector<std::string> ReadList(const char* listFile)
+{
+    std::FILE* list = std::fopen(listFile, "rb");
+    if (!list) {
+        std::perror(listFile);
+        std::exit(2);
+    }
+    std::string all;
+    char chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, list)) > 0;)
+        all.append(chunk, n);
+    std::fclose(list);
+    std::vector<std::string> files;
+    for (std::size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
+        files.emplace_back(all, at, end - at);
+    return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> files;
+    bool checked = false;
+    if (argc == 3 && std::strcmp(argv[1], "--walk") == 0) {
+        Walk(argv[2], files);
+        std::sort(files.begin(), files.end());
+    } else if (argc == 3 && std::strcmp(argv[1], "--checked") == 0) {
+        files = ReadList(argv[2]);
+        checked = true;
+    } else if (argc == 2) {
+        files = ReadList(argv[1]);
+    } else {
+        std::fprintf(stderr, "usage: plain_read [--checked] LIST | plain_read --walk DIRECTORY\n");
+        return 2;
+    }
+
+    static char buffer[32768];
+    unsigned long long bytes = 0;
+    for (const std::string& path : files) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            std::perror(path.c_str());
+            return 1;
+        }
+        struct stat st;
+        if (checked && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0)) {
+            std::fprintf(stderr, "%s: not a regular file, or locked\n", path.c_str());
+            return 1;
+        }
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                bytes += static_cast<unsigned long long>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                std::perror(path.c_str());
+                return 1;
+            }
+            break;
+        }
+        ::close(fd);
+    }
+    std::fprintf(stderr, "%zu files, %llu bytes\n", files.size(), bytes);
+    return 0;
+}

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Whole runs of quenvik-verify against the limits, with the page cache warm:
+#   (a) 2 GiB in 64 files and (b) 100,000 files of 1-16 KiB in 1,000 directories, each against
+#       a plain read of the same files in the same order (bench/plain_read: from a list made
+#       beforehand, so listing is not counted; with its own listing; and with the type check and
+#       shared lock the program must take on every open) and rhash --crc32;
+#   (c) the directory scan and sort of 1,000,000 empty files against find | sort, and the peak
+#       memory of quenvik-verify over those files.
+# The contenders of a case run interleaved, round after round (the starting contender rotates),
+# so background load falls on all of them alike. Figures are medians; ratios are against the
+# baseline measured in the same rounds.
+#
+# Usage: bench/whole_runs.sh [DATA_DIR] [ROUNDS]
+#   DATA_DIR  where the trees are made, once (default: /tmp/quenvik-bench); about 3.1 GiB
+#   ROUNDS    timed rounds per case (default 9; case (c) takes at most 5)
+# Environment: BUILD_DIR (default: <source>/build-bench), a Release build made by this script.
+set -euo pipefail
+
+SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$SOURCE_DIR/build-bench}
+DATA_DIR=${1:-/tmp/quenvik-bench}
+ROUNDS=${2:-9}
+
+for tool in rhash find sort /usr/bin/time cmake ninja; do
+    command -v "$tool" >/dev/null || { echo "whole_runs.sh: $tool is missing" >&2; exit 2; }
+done
+
+cmake -G Ninja -S "$SOURCE_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DQUENVIK_BUILD_GUI=OFF >/dev/null
+ninja -C "$BUILD_DIR" -j2 quenvik-verify plain_read scan_sort make_tree >/dev/null
+VERIFY=$BUILD_DIR/cli/quenvik-verify
+PLAIN=$BUILD_DIR/bench/plain_read
+SCAN=$BUILD_DIR/bench/scan_sort
+MAKE_TREE=$BUILD_DIR/bench/make_tree
+
+mkdir -p "$DATA_DIR"
+DATA_DIR=$(cd "$DATA_DIR" && pwd)
+
+# make_tree NAME DIRS FILES MIN MAX SEED; a tree is made once and kept (NAME.done marks it whole).
+make_tree() {
+    local name=$1
+    if [[ ! -e $DATA_DIR/$name.done ]]; then
+        echo "making $DATA_DIR/$name ..." >&2
+        rm -rf "${DATA_DIR:?}/$name"
+        "$MAKE_TREE" "$DATA_DIR/$name" "${@:2}"
+        touch "$DATA_DIR/$name.done"
+    fi
+}
+make_tree big 1 64 33554432 33554432 1
+make_tree small 1000 100 1024 16384 2
+make_tree empty 1000 1000 0 0 3
+
+# The ordered file lists the plain read takes: the program's own order.
+for tree in big small; do
+    "$SCAN" --print0 "$DATA_DIR/$tree" >"$DATA_DIR/$tree.list" 2>/dev/null
+done
+
+# Every contender must see the same files.
+for tree in big small empty; do
+    expected=$(find "$DATA_DIR/$tree" -type f | wc -l)
+    got=$("$VERIFY" --unknown "$DATA_DIR/$tree" | sed -n 's/^Total Files = //p')
+    [[ $got == "$expected" ]] || { echo "whole_runs.sh: $tree: quenvik-verify counted $got files, find $expected" >&2; exit 1; }
+done
+
+# A second locale with real collation rules when the default has none (C, POSIX, C.UTF-8).
+DEFAULT_LOCALE=$(locale 2>/dev/null | sed -n 's/^LC_COLLATE="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p')
+DEFAULT_LOCALE=${DEFAULT_LOCALE:-C}
+EXTRA_LOCALE=
+case $DEFAULT_LOCALE in
+C | POSIX | C.UTF-8 | C.utf8)
+    if locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
+        EXTRA_LOCALE=en_US.UTF-8
+    elif command -v localedef >/dev/null && [[ -d /usr/share/i18n/locales ]]; then
+        mkdir -p "$DATA_DIR/locales"
+        if [[ -d $DATA_DIR/locales/en_US.UTF-8 ]] ||
+            localedef -i en_US -f UTF-8 "$DATA_DIR/locales/en_US.UTF-8" 2>/dev/null; then
+            export LOCPATH=$DATA_DIR/locales
+            EXTRA_LOCALE=en_US.UTF-8
+        fi
+    fi
+    ;;
+esac
+
+# ---- timing -------------------------------------------------------------------------------
+# Contenders are shell snippets; each round runs every contender once, in rotated order.
+NAMES=()
+COMMANDS=()
+contender() { NAMES+=("$1"); COMMANDS+=("$2"); }
+
+TIMES=$(mktemp)
+trap 'rm -f "$TIMES"' EXIT
+
+# One timed run: prints "wall cpu" in seconds; cpu is user + system time of every process of it.
+time_once() {
+    bash -c "start=\$EPOCHREALTIME; { $1; } >/dev/null 2>&1; echo \$start \$EPOCHREALTIME; times" | awk '
+        NR == 1 { wall = $2 - $1 }
+        NR == 3 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.6f %.3f\n", wall, u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+}
+
+run_case() {
+    local title=$1 rounds=$2 n=${#NAMES[@]}
+    echo
+    echo "== $title"
+    : >"$TIMES"
+    for ((i = 0; i < n; i++)); do  # warm-up: fills the page cache, not timed
+        bash -c "${COMMANDS[i]}" >/dev/null 2>&1
+    done
+    for ((r = 0; r < rounds; r++)); do
+        for ((k = 0; k < n; k++)); do
+            local i=$(((k + r) % n))
+            echo "$i $(time_once "${COMMANDS[i]}")" >>"$TIMES"
+        done
+    done
+    awk -v n="$n" -v names="$(printf '%s\t' "${NAMES[@]}")" '
+        { wall[$1, c[$1]] = $2; cpu[$1, c[$1]] = $3; c[$1]++ }
+        function median(t, i,   m, j, k, x, v) {
+            m = c[i]
+            for (j = 0; j < m; j++) v[j] = t[i, j]
+            for (j = 1; j < m; j++) { x = v[j]; for (k = j - 1; k >= 0 && v[k] > x; k--) v[k + 1] = v[k]; v[k + 1] = x }
+            low = v[0]
+            return m % 2 ? v[(m - 1) / 2] : (v[m / 2 - 1] + v[m / 2]) / 2
+        }
+        END {
+            split(names, name, "\t")
+            for (i = 0; i < n; i++) { w[i] = median(wall, i); lo[i] = low; p[i] = median(cpu, i) }
+            printf "  %-50s %8s %8s %7s %8s %7s\n", "", "wall s", "", "wall", "cpu s", "cpu"
+            printf "  %-50s %8s %8s %7s %8s %7s\n", "contender", "median", "min", "ratio", "median", "ratio"
+            for (i = 0; i < n; i++)
+                printf "  %-50s %8.3f %8.3f %6.2fx %8.3f %6.2fx\n", name[i + 1], w[i], lo[i], w[i] / w[0], p[i], p[i] / p[0]
+            printf "  (%d rounds, interleaved; ratios: median / median of the first line;\n", c[0]
+            printf "   cpu: user + system time of all processes of the contender)\n"
+        }' "$TIMES"
+    NAMES=()
+    COMMANDS=()
+}
+
+echo "quenvik whole runs: $(nproc) cores, $(uname -r), data in $DATA_DIR, build $BUILD_DIR"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+for tree in big small; do
+    if [[ $tree == big ]]; then title="(a) 2 GiB in 64 files"; else title="(b) 100,000 files of 1-16 KiB in 1,000 directories"; fi
+    contender "plain read, list given (listing not counted)" "'$PLAIN' '$DATA_DIR/$tree.list'"
+    contender "plain read with its own listing (readdir + sort)" "'$PLAIN' --walk '$DATA_DIR/$tree'"
+    contender "plain read + fstat + flock per file, list given" "'$PLAIN' --checked '$DATA_DIR/$tree.list'"
+    contender "quenvik-verify --unknown" "'$VERIFY' --unknown '$DATA_DIR/$tree'"
+    contender "rhash --crc32 -r" "rhash --crc32 -r '$DATA_DIR/$tree'"
+    run_case "$title" "$ROUNDS"
+done
+
+C_ROUNDS=$((ROUNDS < 5 ? ROUNDS : 5))
+contender "find -type f | sort, LC_ALL=C" "find '$DATA_DIR/empty' -type f | LC_ALL=C sort"
+contender "find -type f | sort, default locale ($DEFAULT_LOCALE)" "find '$DATA_DIR/empty' -type f | sort"
+if [[ -n $EXTRA_LOCALE ]]; then
+    contender "find -type f | sort, LC_ALL=$EXTRA_LOCALE" "find '$DATA_DIR/empty' -type f | LC_ALL=$EXTRA_LOCALE sort"
+fi
+contender "scan_sort: scan + sort only (BuildFileList)" "'$SCAN' '$DATA_DIR/empty'"
+contender "quenvik-verify --unknown: scan + sort + open/close" "'$VERIFY' --unknown '$DATA_DIR/empty'"
+run_case "(c) 1,000,000 empty files in 1,000 directories" "$C_ROUNDS"
+
+echo
+echo "== peak memory (max RSS)"
+peak_mb() {
+    /usr/bin/time -o "$TIMES.rss" -f '%M' "$@" >/dev/null 2>&1
+    awk '{ k = $1 } END { printf "%.1f", k / 1024 }' "$TIMES.rss"
+    rm -f "$TIMES.rss"
+}
+printf "  %-52s %8s MB\n" "quenvik-verify --unknown, (b) 100,000 files" "$(peak_mb "$VERIFY" --unknown "$DATA_DIR/small")"
+printf "  %-52s %8s MB\n" "quenvik-verify --unknown, (c) 1,000,000 empty files" "$(peak_mb "$VERIFY" --unknown "$DATA_DIR/empty")"
+printf "  %-52s %8s MB\n" "scan_sort, (c) 1,000,000 empty files" "$(peak_mb "$SCAN" "$DATA_DIR/empty")"
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
