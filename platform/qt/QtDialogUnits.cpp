@@ -18,7 +18,7 @@ int MulDiv(int a, int b, int c)
 QtDialogUnits::QtDialogUnits(const QFont& font)
 {
     const QFontMetrics metrics(font);
-    // The average width of the 52 Latin letters, rounded, as the original dialogs measured it.
+    // The average width of the 52 Latin letters, rounded: the measure dialog units are made of.
     const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseX = std::max(1, (letters / 26 + 1) / 2);
     m_baseY = std::max(1, metrics.height());

@@ -1,5 +1,5 @@
 #pragma once
-// Controls that only show: texts and group boxes. Like their originals they let mouse clicks
+// Controls that only show: texts and group boxes. As in any dialog, they let mouse clicks
 // through to what lies below them.
 #include "platform/qt/QtControl.h"
 
