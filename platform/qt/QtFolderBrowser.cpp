@@ -99,7 +99,7 @@ private:
         for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent())
             m_tree->expand(ancestor);
         m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
+        m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
         m_bSelecting = false;
     }
 
