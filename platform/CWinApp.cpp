@@ -59,9 +59,14 @@ CWinApp* AfxGetApp()
 {
     if (g_app)
         return g_app;
-    // Headless runs without an application object still have a name and a (memory) store.
-    static CWinApp fallback;
-    return &fallback;
+    // Headless runs without an application object still have a name and a (memory) store; the
+    // stand-in steps aside for an application object made later.
+    static CWinApp* const fallback = [] {
+        auto* app = new CWinApp;
+        g_app = nullptr;
+        return app;
+    }();
+    return fallback;
 }
 
 CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
