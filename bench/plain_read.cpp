@@ -5,8 +5,12 @@
 //   plain_read --walk DIR      lists DIR itself first (readdir, byte order): listing counted
 //   plain_read --checked LIST  as the first, plus what the program must do on every open: check
 //                              that it is a regular file (fstat) and take a shared lock (flock)
+//   plain_read --crc LIST      as the first, plus the program's CRC kernel over every chunk
+#include "crc/Crc32Kernels.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,19 +69,19 @@ std::vector<std::string> ReadList(const char* listFile)
 int main(int argc, char** argv)
 {
     std::vector<std::string> files;
-    bool checked = false;
-    if (argc == 3 && std::strcmp(argv[1], "--walk") == 0) {
+    const char* option = argc == 3 ? argv[1] : "";
+    const bool checked = std::strcmp(option, "--checked") == 0, crc = std::strcmp(option, "--crc") == 0;
+    if (std::strcmp(option, "--walk") == 0) {
         Walk(argv[2], files);
         std::sort(files.begin(), files.end());
-    } else if (argc == 3 && std::strcmp(argv[1], "--checked") == 0) {
-        files = ReadList(argv[2]);
-        checked = true;
-    } else if (argc == 2) {
-        files = ReadList(argv[1]);
+    } else if (argc == 2 || checked || crc) {
+        files = ReadList(argv[argc - 1]);
     } else {
-        std::fprintf(stderr, "usage: plain_read [--checked] LIST | plain_read --walk DIRECTORY\n");
+        std::fprintf(stderr, "usage: plain_read [--checked | --crc] LIST | plain_read --walk DIRECTORY\n");
         return 2;
     }
+    const Crc32UpdateFn update = Crc32FastestUpdate();
+    std::uint32_t reg = 0xFFFFFFFFu;
 
     static char buffer[32768];
     unsigned long long bytes = 0;
@@ -96,6 +100,8 @@ int main(int argc, char** argv)
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n > 0) {
                 bytes += static_cast<unsigned long long>(n);
+                if (crc)
+                    reg = update(reg, reinterpret_cast<const unsigned char*>(buffer), static_cast<std::size_t>(n));
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -108,6 +114,9 @@ int main(int argc, char** argv)
         }
         ::close(fd);
     }
-    std::fprintf(stderr, "%zu files, %llu bytes\n", files.size(), bytes);
+    std::fprintf(stderr, "%zu files, %llu bytes", files.size(), bytes);
+    if (crc)
+        std::fprintf(stderr, ", CRC %08X", reg);
+    std::fputc('\n', stderr);
     return 0;
 }

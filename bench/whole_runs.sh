@@ -2,8 +2,9 @@
 # Whole runs of quenvik-verify against the limits, with the page cache warm:
 #   (a) 2 GiB in 64 files and (b) 100,000 files of 1-16 KiB in 1,000 directories, each against
 #       a plain read of the same files in the same order (bench/plain_read: from a list made
-#       beforehand, so listing is not counted; with its own listing; and with the type check and
-#       shared lock the program must take on every open) and rhash --crc32;
+#       beforehand, so listing is not counted; with its own listing; with the type check and
+#       shared lock the program must take on every open; with the program's CRC kernel) and
+#       rhash --crc32;
 #   (c) the directory scan and sort of 1,000,000 empty files against find | sort, and the peak
 #       memory of quenvik-verify over those files.
 # The contenders of a case run interleaved, round after round (the starting contender rotates),
@@ -65,16 +66,17 @@ done
 DEFAULT_LOCALE=$(locale 2>/dev/null | sed -n 's/^LC_COLLATE="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p')
 DEFAULT_LOCALE=${DEFAULT_LOCALE:-C}
 EXTRA_LOCALE=
+EXTRA_LOCALE_ENV=
 case $DEFAULT_LOCALE in
 C | POSIX | C.UTF-8 | C.utf8)
     if locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
         EXTRA_LOCALE=en_US.UTF-8
     elif command -v localedef >/dev/null && [[ -d /usr/share/i18n/locales ]]; then
-        mkdir -p "$DATA_DIR/locales"
+        mkdir -p "$DATA_DIR/locales"  # made here, for this script only
         if [[ -d $DATA_DIR/locales/en_US.UTF-8 ]] ||
             localedef -i en_US -f UTF-8 "$DATA_DIR/locales/en_US.UTF-8" 2>/dev/null; then
-            export LOCPATH=$DATA_DIR/locales
             EXTRA_LOCALE=en_US.UTF-8
+            EXTRA_LOCALE_ENV="LOCPATH='$DATA_DIR/locales'"
         fi
     fi
     ;;
@@ -111,10 +113,11 @@ run_case() {
         done
     done
     awk -v n="$n" -v names="$(printf '%s\t' "${NAMES[@]}")" '
-        { wall[$1, c[$1]] = $2; cpu[$1, c[$1]] = $3; c[$1]++ }
-        function median(t, i,   m, j, k, x, v) {
+        { k = c[$1]++; wall[$1, k] = $2; cpu[$1, k] = $3 }
+        function median(t, i,   m, j, k, x) {
             m = c[i]
-            for (j = 0; j < m; j++) v[j] = t[i, j]
+            delete v
+            for (j = 0; j < m; j++) v[j] = t[i, j] + 0
             for (j = 1; j < m; j++) { x = v[j]; for (k = j - 1; k >= 0 && v[k] > x; k--) v[k + 1] = v[k]; v[k + 1] = x }
             low = v[0]
             return m % 2 ? v[(m - 1) / 2] : (v[m / 2 - 1] + v[m / 2]) / 2
@@ -141,6 +144,7 @@ for tree in big small; do
     contender "plain read, list given (listing not counted)" "'$PLAIN' '$DATA_DIR/$tree.list'"
     contender "plain read with its own listing (readdir + sort)" "'$PLAIN' --walk '$DATA_DIR/$tree'"
     contender "plain read + fstat + flock per file, list given" "'$PLAIN' --checked '$DATA_DIR/$tree.list'"
+    contender "plain read + the program's CRC kernel, list given" "'$PLAIN' --crc '$DATA_DIR/$tree.list'"
     contender "quenvik-verify --unknown" "'$VERIFY' --unknown '$DATA_DIR/$tree'"
     contender "rhash --crc32 -r" "rhash --crc32 -r '$DATA_DIR/$tree'"
     run_case "$title" "$ROUNDS"
@@ -150,7 +154,7 @@ C_ROUNDS=$((ROUNDS < 5 ? ROUNDS : 5))
 contender "find -type f | sort, LC_ALL=C" "find '$DATA_DIR/empty' -type f | LC_ALL=C sort"
 contender "find -type f | sort, default locale ($DEFAULT_LOCALE)" "find '$DATA_DIR/empty' -type f | sort"
 if [[ -n $EXTRA_LOCALE ]]; then
-    contender "find -type f | sort, LC_ALL=$EXTRA_LOCALE" "find '$DATA_DIR/empty' -type f | LC_ALL=$EXTRA_LOCALE sort"
+    contender "find -type f | sort, LC_ALL=$EXTRA_LOCALE" "find '$DATA_DIR/empty' -type f | $EXTRA_LOCALE_ENV LC_ALL=$EXTRA_LOCALE sort"
 fi
 contender "scan_sort: scan + sort only (BuildFileList)" "'$SCAN' '$DATA_DIR/empty'"
 contender "quenvik-verify --unknown: scan + sort + open/close" "'$VERIFY' --unknown '$DATA_DIR/empty'"
