@@ -131,12 +131,14 @@ void CString::Reserve(std::size_t capacity)
 
 CString& CString::operator+=(const CString& other)
 {
-    const CString keep(other);  // other may be *this
-    const std::size_t add = keep.m_pData->length;
+    const std::size_t add = other.m_pData->length;
     if (add) {
-        Reserve(m_pData->length + add);
-        std::memcpy(m_pData->chars() + m_pData->length, keep.m_pData->chars(), add + 1);
-        m_pData->length += add;
+        const std::size_t old = m_pData->length;
+        Reserve(old + add);
+        // `other` may be this string: its text is then the start of the new storage.
+        std::memcpy(m_pData->chars() + old, other.m_pData->chars(), add);
+        m_pData->length = old + add;
+        m_pData->chars()[old + add] = 0;
     }
     return *this;
 }
