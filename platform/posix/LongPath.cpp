@@ -8,6 +8,37 @@
 #include <unistd.h>
 
 namespace quenvik::posix {
+namespace {
+
+// The last long directory path opened, kept open: a walk descends one level at a time, so the
+// next long path is usually this one plus a name, reached with one openat instead of a walk
+// from the root (which would make a very deep tree quadratic).
+struct LastDirectory
+{
+    std::string path;
+    int fd = -1;
+    ~LastDirectory()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+thread_local LastDirectory t_last;
+
+void Remember(const char* path, int fd)
+{
+    const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0)
+        return;
+    if (t_last.fd >= 0)
+        ::close(t_last.fd);
+    t_last.path = path;
+    t_last.fd = kept;
+}
+
+int OpenByWalking(const char* path, std::size_t length, int flags);
+
+}  // namespace
 
 int OpenAnyLength(const char* path, int flags)
 {
@@ -15,6 +46,22 @@ int OpenAnyLength(const char* path, int flags)
     if (length < PATH_MAX)
         return ::open(path, flags);
 
+    int fd = -1;
+    const std::size_t known = t_last.path.size();
+    if (t_last.fd >= 0 && length > known + 1 && path[known] == '/' && t_last.path.compare(0, known, path, known) == 0 &&
+        length - known - 1 < PATH_MAX)
+        fd = ::openat(t_last.fd, path + known + 1, flags);
+    else
+        fd = OpenByWalking(path, length, flags);
+    if (fd >= 0 && (flags & O_DIRECTORY))
+        Remember(path, fd);
+    return fd;
+}
+
+namespace {
+
+int OpenByWalking(const char* path, std::size_t length, int flags)
+{
     // Stretches end at a separator and stay well below PATH_MAX; a single name is at most
     // NAME_MAX bytes, so a cut point always exists.
     constexpr std::size_t kStretch = PATH_MAX / 2;
@@ -52,4 +99,5 @@ int OpenAnyLength(const char* path, int flags)
     return fd;
 }
 
+}  // namespace
 }  // namespace quenvik::posix
