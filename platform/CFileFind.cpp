@@ -55,6 +55,8 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
     thread_local std::vector<char> t_buffer(64 * 1024);
     for (;;) {
         const ssize_t got = ::getdents64(fd, t_buffer.data(), t_buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
             break;  // the end, or a read error: that ends the listing as if no entries followed
         for (ssize_t at = 0; at < got;) {
