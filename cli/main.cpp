@@ -4,6 +4,7 @@
 #include "ui/VerifyDlg.h"
 
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -57,7 +58,8 @@ bool IsHex(const std::string& text)
     return !text.empty() && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
-// Prints result lines as the run adds them, and a progress line while stderr is a terminal.
+// Prints result lines as the run adds them, and a progress line while stderr is a terminal
+// (watching the sorter while the tree is scanned, then the result list).
 class ResultPrinter : public IWindowPeer
 {
 public:
@@ -65,6 +67,11 @@ public:
 
     void StateChanged(WindowState& window, StateChange what, int first, int count) override
     {
+        if (window.id == IDC_SORT_LIST) {
+            if (m_bProgress && what == StateChange::ItemsReset && window.items->GetCount() > 0 && Due())
+                Show("%d files found", window.items->GetCount());
+            return;
+        }
         if (what != StateChange::ItemsAdded)
             return;
         for (int i = first; i < first + count; ++i) {
@@ -84,17 +91,33 @@ public:
     }
 
 private:
-    void ShowProgress(int lines)
+    bool Due()
     {
         const auto now = std::chrono::steady_clock::now();
         if (now - m_last < std::chrono::milliseconds(100))
-            return;
+            return false;
         m_last = now;
+        return true;
+    }
+
+    void Show(const char* format, ...) __attribute__((format(printf, 2, 3)))
+    {
         std::fflush(stdout);
-        const int total = m_dialog.m_FileList.GetCount();
-        std::fprintf(stderr, "\r\033[K%d of %d files, %.1f MiB read", std::min(lines, total), total,
-                     static_cast<double>(CFile::GetTotalBytesRead()) / (1024.0 * 1024.0));
+        std::fputs("\r\033[K", stderr);
+        va_list args;
+        va_start(args, format);
+        std::vfprintf(stderr, format, args);
+        va_end(args);
         m_bShown = true;
+    }
+
+    void ShowProgress(int lines)
+    {
+        if (!Due())
+            return;
+        const int total = m_dialog.m_FileList.GetCount();
+        Show("%d of %d files, %.1f MiB read", std::min(lines, total), total,
+             static_cast<double>(CFile::GetTotalBytesRead()) / (1024.0 * 1024.0));
     }
 
     CVerifyDlg& m_dialog;
@@ -195,6 +218,7 @@ int main(int argc, char** argv)
     ResultPrinter resultPrinter(dialog, ::isatty(STDERR_FILENO) != 0);
     printer = &resultPrinter;
     dialog.m_ResultList.m_hWnd->peer = &resultPrinter;
+    dialog.m_SortList.m_hWnd->peer = &resultPrinter;
     dialog.m_strDirectory = AbsoluteDirectory(directory).c_str();
 
     HWND window = dialog.m_hWnd;
@@ -224,6 +248,7 @@ int main(int argc, char** argv)
         status = last == mismatch ? kMismatch : kVerified;
     }
     dialog.m_ResultList.m_hWnd->peer = nullptr;
+    dialog.m_SortList.m_hWnd->peer = nullptr;
     dialog.DestroyWindow();
     if (std::ferror(stdout)) {
         std::fprintf(stderr, "quenvik-verify: cannot write the results\n");
