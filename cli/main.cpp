@@ -1,6 +1,6 @@
 // quenvik-verify: the Compute run of the main window, from a terminal or a script.
 #include "cli/LineEscape.h"
-#include "platform/UserInput.h"
+#include "platform/window/UserInput.h"
 #include "ui/VerifyDlg.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 // Icon 128: the disc with the check mark (res/IconDesign.h), 32 × 32 in true colour, rendered
 // when the program is compiled so it needs no file.
-#include "platform/Resources.h"
+#include "platform/resources/Resources.h"
 #include "res/IconDesign.h"
 #include "res/resource.h"
 

@@ -1,5 +1,5 @@
 // The program's string table.
-#include "platform/Resources.h"
+#include "platform/resources/Resources.h"
 #include "res/resource.h"
 
 extern const StringResource g_stringTable[] = {

@@ -1,6 +1,6 @@
 // Dialog template 102: the main window.
-#include "platform/Messages.h"
-#include "platform/Resources.h"
+#include "platform/window/Messages.h"
+#include "platform/resources/Resources.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/qt/QtBackend.h"
 
-#include "platform/CDialog.h"
-#include "platform/CWinApp.h"
-#include "platform/Shell.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/Shell.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtFolderBrowser.h"
 #include "platform/qt/QtInputGate.h"

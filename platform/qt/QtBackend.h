@@ -1,7 +1,8 @@
 #pragma once
 // The layer's window system on Qt 6 widgets: dialogs from templates, modal loops, message
 // boxes, beeps, the wait cursor, the folder browser and the settings store.
-#include "platform/Backend.h"
+#include "platform/window/Backend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #include "platform/qt/QtButtons.h"
 
-#include "platform/UserInput.h"
+#include "platform/window/UserInput.h"
 #include "platform/qt/QtDialogWindow.h"
 
 #include <QCheckBox>

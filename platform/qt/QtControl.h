@@ -1,8 +1,8 @@
 #pragma once
 // One control of a dialog on screen: a widget placed at the template's position that mirrors
 // the control's state in the layer. Kinds of controls derive from this.
-#include "platform/Messages.h"
-#include "platform/WindowState.h"
+#include "platform/window/Messages.h"
+#include "platform/window/WindowState.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "platform/qt/QtDialogUnits.h"
 
-#include "platform/DialogTemplate.h"
+#include "platform/resources/DialogTemplate.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "platform/qt/QtDialogWindow.h"
 
-#include "platform/CWnd.h"
-#include "platform/UserInput.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/UserInput.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtButtons.h"
 #include "platform/qt/QtEditField.h"

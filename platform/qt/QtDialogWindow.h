@@ -3,7 +3,7 @@
 // in dialog units of the dialog's font. It mirrors the dialog's state and turns what a person
 // does into the layer's user input (UserInput.h): dialog keys, clicks, characters, the close
 // box and the system menu.
-#include "platform/WindowState.h"
+#include "platform/window/WindowState.h"
 #include "platform/qt/QtDialogUnits.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "platform/qt/QtEditField.h"
 
-#include "platform/CWnd.h"
-#include "platform/UserInput.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/UserInput.h"
 #include "platform/qt/QtCharacterCode.h"
 #include "platform/qt/QtDialogWindow.h"
 

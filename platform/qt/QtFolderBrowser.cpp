@@ -1,6 +1,6 @@
 #include "platform/qt/QtFolderBrowser.h"
 
-#include "platform/Shell.h"
+#include "platform/window/Shell.h"
 #include "platform/qt/QtFolderTreeModel.h"
 
 #include <QDialog>

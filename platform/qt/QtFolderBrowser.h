@@ -1,7 +1,7 @@
 #pragma once
 // The folder chooser behind the shell's folder browser: a modal dialog with the program's
 // prompt, a tree of folders, the status line the program writes, OK and Cancel.
-#include "platform/Backend.h"
+#include "platform/window/Backend.h"
 
 #include <optional>
 

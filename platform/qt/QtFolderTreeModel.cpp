@@ -1,6 +1,6 @@
 #include "platform/qt/QtFolderTreeModel.h"
 
-#include "platform/CFileFind.h"
+#include "platform/posix/CFileFind.h"
 
 #include <QFile>
 #include <QStyle>

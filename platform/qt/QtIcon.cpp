@@ -1,6 +1,6 @@
 #include "platform/qt/QtIcon.h"
 
-#include "platform/Resources.h"
+#include "platform/resources/Resources.h"
 
 namespace {
 QImage ImageOf(const IconImage& image)

@@ -1,6 +1,6 @@
 #pragma once
 // Icons of the program's resources as Qt images.
-#include "platform/WinTypes.h"
+#include "platform/core/WinTypes.h"
 
 #include <QIcon>
 #include <QImage>

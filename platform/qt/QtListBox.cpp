@@ -1,6 +1,6 @@
 #include "platform/qt/QtListBox.h"
 
-#include "platform/UserInput.h"
+#include "platform/window/UserInput.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtListBoxModel.h"

@@ -1,6 +1,6 @@
 #include "platform/qt/QtListBoxModel.h"
 
-#include "platform/WindowState.h"
+#include "platform/window/WindowState.h"
 
 QtListBoxModel::QtListBoxModel(WindowState& state, QObject* parent)
     : QAbstractListModel(parent), m_state(&state), m_bShown(state.visible)

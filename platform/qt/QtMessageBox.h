@@ -1,6 +1,6 @@
 #pragma once
 // A message box: the text, the caption as title, the icon the type names, an OK button.
-#include "platform/CString.h"
+#include "platform/core/CString.h"
 
 class QWidget;
 

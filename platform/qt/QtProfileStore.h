@@ -3,7 +3,7 @@
 // group = section, key = entry; on Linux ~/.config/<registry key>/<profile name>.conf
 // (under $XDG_CONFIG_HOME when set). Values are texts, read back byte for byte: valid UTF-8
 // is stored as readable text, anything else as a byte array.
-#include "platform/Backend.h"
+#include "platform/window/Backend.h"
 
 class CQtProfileStore : public CProfileStore
 {

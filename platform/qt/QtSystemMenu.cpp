@@ -1,7 +1,7 @@
 #include "platform/qt/QtSystemMenu.h"
 
-#include "platform/CMenu.h"
-#include "platform/Messages.h"
+#include "platform/window/CMenu.h"
+#include "platform/window/Messages.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 // The window's system menu. Window managers keep their own window menu to themselves, so the
 // dialog shows one of its own: the platform's Close, then the entries the program appended.
-#include "platform/WinTypes.h"
+#include "platform/core/WinTypes.h"
 
 #include <optional>
 

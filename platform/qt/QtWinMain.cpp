@@ -1,6 +1,6 @@
 #include "platform/qt/QtWinMain.h"
 
-#include "platform/CWinApp.h"
+#include "platform/window/CWinApp.h"
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The ASCII weights that order long lists of plain file names without ICU sort keys must give
 // exactly ICU's order: checked against ICU's own keys, exhaustively on short texts and on random
 // long ones, and through the sorted list itself on lists long enough to take that path.
-#include "platform/ListBoxItems.h"
-#include "platform/PathCollation.h"
+#include "platform/window/ListBoxItems.h"
+#include "platform/core/PathCollation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // File errors: the cause an errno gives and the message each cause shows.
-#include "platform/CFileException.h"
+#include "platform/posix/CFileException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Listing directories: kinds of entries, the root's doubled separator, paths beyond PATH_MAX.
 #include "crc/Crc32.h"
-#include "platform/CFileFind.h"
+#include "platform/posix/CFileFind.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The sorted list box's order: ICU root collation, letter case ignored, accents and punctuation
 // significant, digits one by one, and the bytes deciding between texts that collate equal.
-#include "platform/ListBoxItems.h"
+#include "platform/window/ListBoxItems.h"
 
 #include <gtest/gtest.h>
 

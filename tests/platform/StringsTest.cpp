@@ -1,6 +1,6 @@
 // Strings and string lists as the program uses them.
-#include "platform/CString.h"
-#include "platform/CStringList.h"
+#include "platform/core/CString.h"
+#include "platform/core/CStringList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Icon 128 and its desktop copies: the committed files are what the design exports today, the
 // SVG draws what the PNG shows, and the program's 32 × 32 true-colour icon is the same picture.
-#include "platform/Resources.h"
+#include "platform/resources/Resources.h"
 #include "res/resource.h"
 #include "tests/support/TempTree.h"
 

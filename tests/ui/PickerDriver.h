@@ -1,7 +1,7 @@
 #pragma once
 // A person working the real Qt folder chooser through its widgets while it runs modally, and
 // the settings folder of the test program.
-#include "platform/Backend.h"
+#include "platform/window/Backend.h"
 
 #include <QByteArray>
 #include <QModelIndex>

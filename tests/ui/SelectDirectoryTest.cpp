@@ -1,6 +1,6 @@
 // Select Directory on the main dialog, all on Qt: its window, the folder chooser and the
 // QSettings store. The title, the stored SAVEDPATH, the focus, and the next start.
-#include "platform/UserInput.h"
+#include "platform/window/UserInput.h"
 #include "platform/qt/QtBackend.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/PickerDriver.h"

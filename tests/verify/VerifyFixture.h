@@ -1,7 +1,7 @@
 #pragma once
 // The main dialog running headless on a real tree, with a scripted person at the message
 // boxes and the folder browser.
-#include "platform/UserInput.h"
+#include "platform/window/UserInput.h"
 #include "tests/support/TempTree.h"
 #include "ui/VerifyDlg.h"
 

@@ -1,0 +1,103 @@
+#include "platform/posix/CFile.h"
+
+#include "platform/posix/LongPath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+ULONGLONG g_bytesRead = 0;
+constexpr off_t kSequentialHintSize = 128 * 1024;
+}
+
+CFile::CFile() = default;
+
+CFile::CFile(LPCTSTR fileName, UINT openFlags)
+{
+    CFileException error;
+    if (!Open(fileName, openFlags, &error))
+        throw error;
+}
+
+CFile::~CFile() { Abort(); }
+
+BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+{
+    Abort();
+    auto fail = [&](int cause, LONG osError) {
+        if (error)
+            *error = CFileException(cause, osError, fileName);
+        return FALSE;
+    };
+
+    // O_NONBLOCK: a FIFO or device that appeared after the scan must not hang the open.
+    const int fd = quenvik::posix::OpenAnyLength(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return fail(CFileException::OsErrorToCause(errno), errno);
+
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(CFileException::OsErrorToCause(e), e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // Only regular files have contents to verify; refuse the rest like a locked-down file.
+        ::close(fd);
+        return fail(CFileException::accessDenied, S_ISDIR(st.st_mode) ? EISDIR : EACCES);
+    }
+    if ((openFlags & 0x0070) != shareDenyNone) {
+        while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            return fail(e == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::OsErrorToCause(e), e);
+        }
+    }
+    // A larger read-ahead pays only for files longer than the kernel's first read-ahead window;
+    // for a small file the hint is one more system call and nothing else.
+    if (st.st_size > kSequentialHintSize)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_fd = fd;
+    m_strFileName = fileName;
+    return TRUE;
+}
+
+UINT CFile::Read(void* buffer, UINT count)
+{
+    if (m_fd < 0)
+        throw CFileException(CFileException::invalidFile, EBADF);
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer, count);
+        if (n >= 0) {
+            g_bytesRead += static_cast<ULONGLONG>(n);
+            return static_cast<UINT>(n);
+        }
+        if (errno != EINTR)
+            throw CFileException::FromOsError(errno);
+    }
+}
+
+void CFile::Close()
+{
+    if (m_fd >= 0) {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            throw CFileException::FromOsError(errno, m_strFileName);
+    }
+}
+
+void CFile::Abort()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+ULONGLONG CFile::GetTotalBytesRead() { return g_bytesRead; }

@@ -1,0 +1,44 @@
+#pragma once
+// Read access to one file. Opening refuses anything that is not a regular file (a FIFO, a
+// device, a directory), never blocks, and takes a shared advisory lock unless asked to share:
+// a file that another process holds under an exclusive lock cannot be opened.
+#include "platform/posix/CFileException.h"
+#include "platform/core/CString.h"
+
+class CFile
+{
+public:
+    enum OpenFlags : UINT
+    {
+        modeRead = 0x0000,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        typeBinary = 0x8000,
+    };
+
+    CFile();
+    // Opens or throws CFileException naming the path.
+    CFile(LPCTSTR fileName, UINT openFlags);
+    ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // FALSE on failure, with the details in *error when given.
+    BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
+    // Reads up to `count` bytes; 0 only at the end. A failed read throws CFileException
+    // without a file name.
+    UINT Read(void* buffer, UINT count);
+    void Close();
+    // Closes without throwing; for error paths.
+    void Abort();
+
+    // Bytes read by every CFile of the process so far (for progress displays).
+    static ULONGLONG GetTotalBytesRead();
+
+private:
+    int m_fd = -1;
+    CString m_strFileName;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// A failed file access: what kind of failure (cause), the operating system's error number and
+// the file's name. Its message is string 61856 + cause with %1 replaced by the name.
+#include "platform/core/CString.h"
+
+class CFileException
+{
+public:
+    enum Cause
+    {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    explicit CFileException(int cause = none, LONG osError = -1, LPCTSTR fileName = nullptr);
+
+    // The nearest cause for an errno value; anything unmapped is genericException.
+    static int OsErrorToCause(LONG osError);
+    static CFileException FromOsError(LONG osError, LPCTSTR fileName = nullptr);
+
+    CString GetErrorMessage() const;
+    // Copies the message, cut to maxChars - 1 characters; FALSE when there is none to give.
+    BOOL GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext = nullptr) const;
+    // Shows the message in a message box (stop icon unless `type` names another).
+    int ReportError(UINT type = MB_OK) const;
+
+    int m_cause;
+    LONG m_lOsError;
+    CString m_strFileName;
+};
+
+constexpr UINT AFX_IDS_UNNAMED_FILE = 61446;
+constexpr UINT AFX_IDP_FILE_NONE = 61856;  // + cause

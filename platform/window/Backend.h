@@ -1,0 +1,78 @@
+#pragma once
+// The window system behind the layer: the services a backend offers. Without one installed, the
+// headless backend answers.
+#include "platform/core/CString.h"
+#include "platform/window/WindowState.h"
+
+#include <optional>
+#include <vector>
+
+class CDialog;
+struct BROWSEINFOA;
+struct ITEMIDLIST;
+
+// The folder browser as a service: the layer runs the callbacks; the backend shows the chooser.
+class FolderBrowserSession
+{
+public:
+    virtual ~FolderBrowserSession() = default;
+    virtual const BROWSEINFOA& Request() const = 0;
+    // The browser's window (its selection and status line live in its state).
+    virtual HWND Window() const = 0;
+    // The browser window is ready (runs the program's BFFM_INITIALIZED callback).
+    virtual void Initialized() = 0;
+    // The user selected `path`, or a virtual item without a path when null.
+    virtual void SelectionChanged(const char* path) = 0;
+};
+
+// Texts stored per user, by section and entry (the profile store).
+class CProfileStore
+{
+public:
+    virtual ~CProfileStore() = default;
+    // `registryKey` is the organisation ("Quenvik"), `profileName` the application name.
+    virtual std::optional<CString> Read(const CString& registryKey, const CString& profileName,
+                                        const CString& section, const CString& entry) = 0;
+    virtual bool Write(const CString& registryKey, const CString& profileName, const CString& section,
+                       const CString& entry, const CString& value) = 0;
+};
+
+class CBackend
+{
+public:
+    virtual ~CBackend() = default;
+
+    // Widgets for a dialog's windows, made after its state exists and before WM_INITDIALOG.
+    virtual void CreatePeers(CDialog& /*dialog*/) {}
+    virtual void DestroyPeers(CDialog& /*dialog*/) {}
+    // Runs until the dialog's EndDialog; returns at once when nobody can answer.
+    virtual void RunModalLoop(CDialog& dialog) = 0;
+    virtual void EndModalLoop(CDialog& /*dialog*/) {}
+
+    virtual int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
+    virtual void MessageBeep(UINT type) = 0;
+    virtual void WaitCursorChanged(bool busy) = 0;
+    // Shows the folder chooser (calling session.Initialized() once it is up). The path chosen,
+    // an empty text for a virtual item without a path, or nothing on cancel.
+    virtual std::optional<CString> BrowseForFolder(FolderBrowserSession& session) = 0;
+    virtual CProfileStore& ProfileStore() = 0;
+    // Lets the screen catch up during a long synchronous command; input stays blocked.
+    virtual void UpdateDisplay() {}
+    // Draws an icon on `window` while it paints (CPaintDC).
+    virtual void DrawIcon(HWND /*window*/, int /*x*/, int /*y*/, HICON /*icon*/) {}
+};
+
+CBackend& AfxGetBackend();
+// Installs a backend (null: back to the built-in headless one). The caller keeps ownership.
+void AfxSetBackend(CBackend* backend);
+
+// The dialogs whose windows exist, innermost last; message boxes belong to the innermost.
+void AfxPushActiveDialog(HWND dialog);
+void AfxPopActiveDialog(HWND dialog);
+HWND AfxGetActiveDialogWindow();
+
+// Shows `text` in a message box titled with the application's name; with no icon in `type`,
+// the exclamation icon is added.
+int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
+int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);
+BOOL MessageBeep(UINT type);

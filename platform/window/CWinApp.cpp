@@ -1,0 +1,73 @@
+#include "platform/window/CWinApp.h"
+
+#include "platform/window/Backend.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+CWinApp* g_app = nullptr;
+
+CString ExecutablePath()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? CString(buffer, static_cast<int>(n)) : CString();
+}
+}  // namespace
+
+CString AfxAppNameFromPath(const CString& path)
+{
+    // The file name first, then its extension: a dot in a folder name must not cut the path.
+    CString name = path.Mid(path.ReverseFind('/') + 1);
+    const int dot = name.ReverseFind('.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+
+CWinApp::CWinApp(LPCTSTR appName)
+{
+    m_strAppName = appName ? CString(appName) : AfxAppNameFromPath(ExecutablePath());
+    m_strProfileName = m_strAppName;
+    if (!g_app)
+        g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR key)
+{
+    m_strRegistryKey = key;
+    m_strProfileName = m_strAppName;
+}
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue)
+{
+    auto value = AfxGetBackend().ProfileStore().Read(m_strRegistryKey, m_strProfileName, section, entry);
+    return value ? *value : CString(defaultValue);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
+{
+    return AfxGetBackend().ProfileStore().Write(m_strRegistryKey, m_strProfileName, section, entry, value) ? TRUE : FALSE;
+}
+
+CWinApp* AfxGetApp()
+{
+    if (g_app)
+        return g_app;
+    // Headless runs without an application object still have a name and a (memory) store; the
+    // stand-in steps aside for an application object made later.
+    static CWinApp* const fallback = [] {
+        auto* app = new CWinApp;
+        g_app = nullptr;
+        return app;
+    }();
+    return fallback;
+}
+
+CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
+LPCTSTR AfxGetAppName() { return AfxGetApp()->m_strAppName; }
