@@ -1,6 +1,7 @@
 // Quenvik: the main window, run modally until the user leaves it.
 #include "platform/Afx.h"
-#include "platform/qt/QtWinMain.h"
+#include "platform/window/WinMain.h"
+#include "res/AppResources.h"
 #include "ui/VerifyDlg.h"
 
 namespace {
@@ -21,4 +22,8 @@ public:
 CQuenvikApp theApp;
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    AfxSetResourceModule(&g_appResources);
+    return AfxWinMain(argc, argv);
+}

@@ -1,6 +1,7 @@
 // quenvik-verify: the Compute run of the main window, from a terminal or a script.
 #include "cli/LineEscape.h"
 #include "platform/window/UserInput.h"
+#include "res/AppResources.h"
 #include "ui/VerifyDlg.h"
 
 #include <chrono>
@@ -138,6 +139,7 @@ std::string AbsoluteDirectory(const std::string& argument)
 
 int main(int argc, char** argv)
 {
+    AfxSetResourceModule(&g_appResources);
     bool fileByFile = false, unknown = false;
     std::string expected, directory;
     bool haveExpected = false, haveDirectory = false;

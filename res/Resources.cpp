@@ -1,5 +1,5 @@
 // The program's resource module, as the layer looks it up.
-#include "platform/resources/Resources.h"
+#include "res/AppResources.h"
 
 extern const StringResource g_stringTable[];
 extern const std::size_t g_stringTableSize;

@@ -1,4 +1,5 @@
-#include "platform/qt/QtWinMain.h"
+// The Qt backend's start: makes the Qt application and installs the Qt backend around the run.
+#include "platform/window/WinMain.h"
 
 #include "platform/window/CWinApp.h"
 #include "platform/qt/QtBackend.h"

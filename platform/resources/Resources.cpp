@@ -4,32 +4,47 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+const ResourceModule* g_module = nullptr;
+// The module's strings by number: the table is small, and an index sorted once makes lookups
+// independent of its order.
+std::vector<const StringResource*> g_stringsById;
+}  // namespace
+
+void AfxSetResourceModule(const ResourceModule* module)
+{
+    g_module = module;
+    g_stringsById.clear();
+    if (!module)
+        return;
+    for (std::size_t i = 0; i < module->stringCount; ++i)
+        g_stringsById.push_back(&module->strings[i]);
+    std::sort(g_stringsById.begin(), g_stringsById.end(), [](auto a, auto b) { return a->id < b->id; });
+}
+
+const ResourceModule* AfxGetResourceModule() { return g_module; }
+
 const char* AfxFindString(UINT id)
 {
-    // The table is small; sort an index once so lookups need not depend on its order.
-    static const std::vector<const StringResource*> byId = [] {
-        std::vector<const StringResource*> v;
-        for (std::size_t i = 0; i < g_appResources.stringCount; ++i)
-            v.push_back(&g_appResources.strings[i]);
-        std::sort(v.begin(), v.end(), [](auto a, auto b) { return a->id < b->id; });
-        return v;
-    }();
+    const auto& byId = g_stringsById;
     auto it = std::lower_bound(byId.begin(), byId.end(), id, [](auto r, UINT n) { return r->id < n; });
     return (it != byId.end() && (*it)->id == id) ? (*it)->text : nullptr;
 }
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id)
 {
-    for (std::size_t i = 0; i < g_appResources.dialogCount; ++i)
-        if (g_appResources.dialogs[i]->id == id)
-            return g_appResources.dialogs[i];
+    if (g_module)
+        for (std::size_t i = 0; i < g_module->dialogCount; ++i)
+            if (g_module->dialogs[i]->id == id)
+                return g_module->dialogs[i];
     return nullptr;
 }
 
 HICON AfxFindIcon(UINT id)
 {
-    for (std::size_t i = 0; i < g_appResources.iconCount; ++i)
-        if (g_appResources.icons[i].id == id)
-            return &g_appResources.icons[i];
+    if (g_module)
+        for (std::size_t i = 0; i < g_module->iconCount; ++i)
+            if (g_module->icons[i].id == id)
+                return &g_module->icons[i];
     return nullptr;
 }

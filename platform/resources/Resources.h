@@ -1,6 +1,6 @@
 #pragma once
-// The program's resources: string table, dialog templates and icons. The program defines exactly
-// one `g_appResources` (in res/); the layer looks everything up there by number.
+// The program's resources: string table, dialog templates and icons. The program hands its module
+// to the layer at start-up (AfxSetResourceModule); the layer looks everything up there by number.
 #include "platform/resources/DialogTemplate.h"
 #include "platform/core/WinTypes.h"
 
@@ -34,7 +34,10 @@ struct ResourceModule
     std::size_t iconCount;
 };
 
-extern const ResourceModule g_appResources;
+// The module the lookups search from now on (null: none, every lookup fails). The caller keeps
+// the module alive; the program's start hands over its own before any window exists.
+void AfxSetResourceModule(const ResourceModule* module);
+const ResourceModule* AfxGetResourceModule();
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id);
 HICON AfxFindIcon(UINT id);

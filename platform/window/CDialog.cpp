@@ -5,8 +5,6 @@
 
 #include <stdexcept>
 
-void AfxForgetWindow(HWND window);  // CWnd.cpp
-
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)

@@ -1,20 +1,11 @@
 #include "platform/window/CWinApp.h"
 
+#include "platform/posix/ExecutablePath.h"
 #include "platform/window/Backend.h"
-
-#include <climits>
-#include <unistd.h>
 
 namespace {
 CWinApp* g_app = nullptr;
-
-CString ExecutablePath()
-{
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? CString(buffer, static_cast<int>(n)) : CString();
 }
-}  // namespace
 
 CString AfxAppNameFromPath(const CString& path)
 {
@@ -26,7 +17,7 @@ CString AfxAppNameFromPath(const CString& path)
 
 CWinApp::CWinApp(LPCTSTR appName)
 {
-    m_strAppName = appName ? CString(appName) : AfxAppNameFromPath(ExecutablePath());
+    m_strAppName = appName ? CString(appName) : AfxAppNameFromPath(AfxGetExecutablePath());
     m_strProfileName = m_strAppName;
     if (!g_app)
         g_app = this;

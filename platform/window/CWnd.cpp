@@ -275,36 +275,3 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 }
 
 int GetSystemMetrics(int index) { return (index == SM_CXICON || index == SM_CYICON) ? 32 : 0; }
-
-// ---- menus ------------------------------------------------------------------------------
-
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text)
-{
-    m_pOwner->systemMenu.push_back({flags, static_cast<UINT>(id), CString(text)});
-    m_pOwner->Notify(StateChange::Menu);
-    return TRUE;
-}
-int CMenu::GetMenuItemCount() const { return static_cast<int>(m_pOwner->systemMenu.size()); }
-const MenuItem* CMenu::GetItem(int index) const
-{
-    return index >= 0 && index < GetMenuItemCount() ? &m_pOwner->systemMenu[static_cast<std::size_t>(index)] : nullptr;
-}
-
-// ---- list box reads -------------------------------------------------------------------
-
-#include "platform/window/Controls.h"
-
-int CListBox::GetText(int index, CString& text) const
-{
-    if (!m_hWnd || index < 0 || index >= m_hWnd->items->GetCount())
-        return LB_ERR;
-    text = m_hWnd->items->GetAt(index);
-    return text.GetLength();
-}
-
-int CListBox::GetTextLen(int index) const
-{
-    if (!m_hWnd || index < 0 || index >= m_hWnd->items->GetCount())
-        return LB_ERR;
-    return m_hWnd->items->GetAt(index).GetLength();
-}

@@ -76,6 +76,9 @@ protected:
     friend class CDataExchange;
 };
 
+// Drops the objects the layer keeps for `window` and its children (the windows are being destroyed).
+void AfxForgetWindow(HWND window);
+
 // The layer's own handling of a message for a window of the given kind (headless behaviour of
 // the controls: text, check marks, list lines, edit input).
 LRESULT AfxDefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
