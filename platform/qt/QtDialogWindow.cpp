@@ -250,7 +250,7 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
         // The focus moved on screen (a click, a mnemonic, the window coming back): the layer
         // follows. Moving it to where the layer has it already changes nothing.
         if (m_state->focus != &control->State())
-            AfxUserFocus(&control->State());
+            AfxCallGuarded([&] { AfxUserFocus(&control->State()); });
         ShowDefaultButton();
         return false;
     case QEvent::Shortcut:

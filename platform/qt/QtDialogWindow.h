@@ -3,6 +3,7 @@
 // in dialog units of the dialog's font. It mirrors the dialog's state and turns what a person
 // does into the layer's user input (UserInput.h): dialog keys, clicks, characters, the close
 // box and the system menu.
+#include "platform/window/HandlerExceptions.h"
 #include "platform/window/WindowState.h"
 #include "platform/qt/QtDialogUnits.h"
 
@@ -43,7 +44,7 @@ public:
             return;
         QPointer<QtDialogWindow> alive(this);
         ++m_nHandlingInput;
-        action();
+        AfxCallGuarded(action);  // nothing may escape into Qt's event loop
         if (!alive)
             return;
         --m_nHandlingInput;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+extern const StringResource g_layerStrings[];  // LayerStrings.cpp
+extern const std::size_t g_layerStringCount;
+
 namespace {
 const ResourceModule* g_module = nullptr;
 // The module's strings by number: the table is small, and an index sorted once makes lookups
@@ -28,7 +31,12 @@ const char* AfxFindString(UINT id)
 {
     const auto& byId = g_stringsById;
     auto it = std::lower_bound(byId.begin(), byId.end(), id, [](auto r, UINT n) { return r->id < n; });
-    return (it != byId.end() && (*it)->id == id) ? (*it)->text : nullptr;
+    if (it != byId.end() && (*it)->id == id)
+        return (*it)->text;
+    for (std::size_t i = 0; i < g_layerStringCount; ++i)
+        if (g_layerStrings[i].id == id)
+            return g_layerStrings[i].text;
+    return nullptr;
 }
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id)

@@ -1,7 +1,7 @@
 #include "platform/window/CWnd.h"
 
 #include "platform/window/Backend.h"
-#include "platform/posix/CFileException.h"
+#include "platform/window/HandlerExceptions.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/DataExchange.h"
 
@@ -99,8 +99,8 @@ LRESULT CWnd::AfxCallWindow(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (CWnd* object = window->object)
             return object->WindowProc(message, wParam, lParam);
         return AfxDefaultWindowProc(window, message, wParam, lParam);
-    } catch (const CFileException& e) {
-        e.ReportError(MB_ICONSTOP);
+    } catch (...) {
+        AfxReportHandlerException(std::current_exception());
         return 0;
     }
 }

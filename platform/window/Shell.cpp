@@ -2,6 +2,7 @@
 
 #include "platform/window/Backend.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/HandlerExceptions.h"
 
 #include <cstring>
 
@@ -27,8 +28,10 @@ public:
 private:
     void Call(UINT event, LPARAM argument)
     {
+        // The program's callback runs outside any window's dispatch: what it lets escape is
+        // reported here, so that it never reaches the backend's event loop.
         if (m_request.lpfn)
-            m_request.lpfn(&m_window, event, argument, m_request.lParam);
+            AfxCallGuarded([&] { m_request.lpfn(&m_window, event, argument, m_request.lParam); });
     }
     BROWSEINFOA& m_request;
     WindowState m_window;

@@ -1,0 +1,27 @@
+#pragma once
+// Exceptions a message handler lets escape end at the dispatch, as in the classic framework: the
+// user sees a message and the program goes on. A file error shows its own message; exhausted
+// memory the layer's out-of-memory message; anything else a stop-icon message with its text.
+#include "platform/core/WinTypes.h"
+
+#include <exception>
+
+constexpr UINT AFX_IDS_MEMORY_EXCEPTION = 61553;  // "Out of memory."
+constexpr UINT AFX_IDP_COMMAND_FAILURE = 61708;   // "The command failed: %1"
+constexpr UINT AFX_IDS_UNKNOWN_EXCEPTION = 61709; // what %1 says of an exception without a text
+
+// Shows `error` in a message box with the stop icon. Never throws: when even the report fails
+// (memory exhausted, say), the program goes on without it.
+void AfxReportHandlerException(std::exception_ptr error) noexcept;
+
+// Runs `action` and reports whatever it lets escape: for entries into the layer that do not come
+// through a window's dispatch (a backend's events, the folder browser's callbacks).
+template <class Action>
+void AfxCallGuarded(Action&& action) noexcept
+{
+    try {
+        action();
+    } catch (...) {
+        AfxReportHandlerException(std::current_exception());
+    }
+}
