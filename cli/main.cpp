@@ -60,28 +60,30 @@ bool IsHex(const std::string& text)
 }
 
 // Prints result lines as the run adds them, and a progress line while stderr is a terminal
-// (watching the sorter while the tree is scanned, then the result list).
-class ResultPrinter : public IWindowPeer
+// (the files found while the tree is scanned, then the files read).
+class ResultPrinter : public IHeadlessWatcher
 {
 public:
-    ResultPrinter(CVerifyDlg& dialog, bool showProgress) : m_dialog(dialog), m_bProgress(showProgress) {}
+    explicit ResultPrinter(bool showProgress) : m_bProgress(showProgress) {}
 
-    void StateChanged(WindowState& window, StateChange what, int first, int count) override
+    void LinesAdded(const WindowState& list, int first, int count) override
     {
-        if (window.id == IDC_SORT_LIST) {
-            if (m_bProgress && what == StateChange::ItemsReset && window.items->GetCount() > 0 && Due())
-                Show("%d files found", window.items->GetCount());
-            return;
-        }
-        if (what != StateChange::ItemsAdded)
-            return;
         for (int i = first; i < first + count; ++i) {
-            const std::string line = EscapeResultLine(window.items->GetAt(i).View());
+            const std::string line = EscapeResultLine(list.items->GetAt(i).View());
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
         }
-        if (m_bProgress)
-            ShowProgress(window.items->GetCount());
+    }
+
+    void ProgressChanged(const RunProgress& progress) override
+    {
+        if (!m_bProgress || (progress.linesShown == 0 && progress.linesListed == 0) || !Due())
+            return;
+        if (progress.linesShown > 0)
+            Show("%d of %d files, %.1f MiB read", std::min(progress.linesShown, progress.linesListed),
+                 progress.linesListed, static_cast<double>(progress.bytesRead) / (1024.0 * 1024.0));
+        else
+            Show("%d files found", progress.linesListed);
     }
 
     void ClearProgress()
@@ -112,16 +114,6 @@ private:
         m_bShown = true;
     }
 
-    void ShowProgress(int lines)
-    {
-        if (!Due())
-            return;
-        const int total = m_dialog.m_FileList.GetCount();
-        Show("%d of %d files, %.1f MiB read", std::min(lines, total), total,
-             static_cast<double>(CFile::GetTotalBytesRead()) / (1024.0 * 1024.0));
-    }
-
-    CVerifyDlg& m_dialog;
     bool m_bProgress;
     bool m_bShown = false;
     std::chrono::steady_clock::time_point m_last{};
@@ -215,12 +207,11 @@ int main(int argc, char** argv)
         return IDOK;
     };
 
+    ResultPrinter resultPrinter(::isatty(STDERR_FILENO) != 0);
+    printer = &resultPrinter;
+    backend.watcher = &resultPrinter;
     CVerifyDlg dialog;
     dialog.Create();
-    ResultPrinter resultPrinter(dialog, ::isatty(STDERR_FILENO) != 0);
-    printer = &resultPrinter;
-    dialog.m_ResultList.m_hWnd->peer = &resultPrinter;
-    dialog.m_SortList.m_hWnd->peer = &resultPrinter;
     dialog.m_strDirectory = AbsoluteDirectory(directory).c_str();
 
     HWND window = dialog.m_hWnd;
@@ -249,9 +240,8 @@ int main(int argc, char** argv)
         mismatch.LoadString(IDS_CRC_FAILS);
         status = last == mismatch ? kMismatch : kVerified;
     }
-    dialog.m_ResultList.m_hWnd->peer = nullptr;
-    dialog.m_SortList.m_hWnd->peer = nullptr;
     dialog.DestroyWindow();
+    backend.watcher = nullptr;
     if (std::ferror(stdout)) {
         std::fprintf(stderr, "quenvik-verify: cannot write the results\n");
         return kUsage;

@@ -1,6 +1,7 @@
 #pragma once
 // The backend without a window system: it records the message boxes, beeps and wait-cursor
-// changes, and a responder (set by tests or the command-line tool) answers what a person would.
+// changes, a responder (set by tests or the command-line tool) answers what a person would, and a
+// watcher sees the lines of a dialog's lists as a person would watch its window.
 #include "platform/headless/MemoryProfileStore.h"
 #include "platform/window/Backend.h"
 
@@ -21,9 +22,29 @@ struct MessageBoxRecord
     UINT type;
 };
 
+// How far a dialog's run has got, as its window would let a person guess.
+struct RunProgress
+{
+    int linesListed;       // lines in the dialog's hidden lists (the files a scan has found)
+    int linesShown;        // lines in its visible lists
+    ULONGLONG bytesRead;   // bytes read from files so far, by the whole program
+};
+
+class IHeadlessWatcher
+{
+public:
+    virtual ~IHeadlessWatcher() = default;
+    // Lines `first` to `first + count - 1` were appended to the visible list box `list`.
+    virtual void LinesAdded(const WindowState& list, int first, int count) = 0;
+    // The lines of one of the dialog's list boxes changed.
+    virtual void ProgressChanged(const RunProgress& progress) = 0;
+};
+
 class CHeadlessBackend : public CBackend
 {
 public:
+    void CreatePeers(CDialog& dialog) override;
+    void DestroyPeers(CDialog& dialog) override;
     void RunModalLoop(CDialog& dialog) override;
     int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
     void MessageBeep(UINT type) override;
@@ -36,6 +57,8 @@ public:
     std::function<int(const MessageBoxRecord&)> onMessageBox;                       // default: IDOK
     std::function<std::optional<CString>(FolderBrowserSession&)> onBrowseForFolder;  // default: cancel
     std::function<void(CDialog&)> onModalLoop;                                      // default: leave at once
+    // Sees the list boxes of every dialog made while it is set (null: nobody watches).
+    IHeadlessWatcher* watcher = nullptr;
 
     std::vector<MessageBoxRecord> m_messages;
     int m_nBeeps = 0;

@@ -87,15 +87,11 @@ void CQtBackend::EndModalLoop(CDialog& dialog)
 
 int CQtBackend::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
-    m_messages.push_back({text, caption, type});
-    if (onMessageBox)
-        return onMessageBox(m_messages.back());
     return ShowQtMessageBox(WindowOf(owner), text, caption, type);
 }
 
 void CQtBackend::MessageBeep(UINT)
 {
-    ++m_nBeeps;
     QApplication::beep();
 }
 
@@ -109,14 +105,10 @@ void CQtBackend::WaitCursorChanged(bool busy)
 
 std::optional<CString> CQtBackend::BrowseForFolder(FolderBrowserSession& session)
 {
-    if (onBrowseForFolder) {
-        session.Initialized();
-        return onBrowseForFolder(session);
-    }
     return RunQtFolderBrowser(session, WindowOf(session.Request().hwndOwner));
 }
 
-CProfileStore& CQtBackend::ProfileStore() { return m_pProfileStore ? *m_pProfileStore : *m_settings; }
+CProfileStore& CQtBackend::ProfileStore() { return *m_settings; }
 
 void CQtBackend::UpdateDisplay()
 {

@@ -2,11 +2,9 @@
 // The layer's window system on Qt 6 widgets: dialogs from templates, modal loops, message
 // boxes, beeps, the wait cursor, the folder browser and the settings store.
 #include "platform/window/Backend.h"
-#include "platform/headless/HeadlessBackend.h"
 
 #include <QElapsedTimer>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,19 +39,11 @@ public:
     // The dialog window of `window` (a dialog or one of its controls), if it is on screen.
     static QtDialogWindow* WindowOf(HWND window);
 
-    // Tests: answer message boxes or the folder browser in place of a person (each optional),
-    // keep settings elsewhere, change how often the screen catches up.
-    std::function<int(const MessageBoxRecord&)> onMessageBox;
-    std::function<std::optional<CString>(FolderBrowserSession&)> onBrowseForFolder;
-    void SetProfileStore(CProfileStore* store) { m_pProfileStore = store; }
+    // How often the screen catches up during a long command (0: after every change).
     void SetDisplayUpdateInterval(int milliseconds) { m_nDisplayIntervalMs = milliseconds; }
-
-    std::vector<MessageBoxRecord> m_messages;  // every message box shown or answered
-    int m_nBeeps = 0;
 
 private:
     std::unique_ptr<CQtProfileStore> m_settings;
-    CProfileStore* m_pProfileStore = nullptr;
     std::unique_ptr<QtInputGate> m_inputGate;
     std::map<CDialog*, QEventLoop*> m_modalLoops;
     std::vector<QtDialogWindow*> m_windows;

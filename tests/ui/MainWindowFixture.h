@@ -1,6 +1,6 @@
 #pragma once
 // The main dialog on real Qt widgets (offscreen), driven with real key and mouse events.
-#include "platform/qt/QtBackend.h"
+#include "tests/ui/ScriptedQtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/QtTestApplication.h"
@@ -59,8 +59,7 @@ protected:
     void SetUp() override
     {
         TestApplication();
-        m_backend = std::make_unique<CQtBackend>();
-        m_backend->SetProfileStore(&m_profile);
+        m_backend = std::make_unique<CScriptedQtBackend>();
         AfxSetBackend(m_backend.get());
     }
 
@@ -111,8 +110,7 @@ protected:
         return lines;
     }
 
-    CMemoryProfileStore m_profile;
-    std::unique_ptr<CQtBackend> m_backend;
+    std::unique_ptr<CScriptedQtBackend> m_backend;
     std::unique_ptr<CVerifyDlg> m_dialog;
     QtDialogWindow* m_window = nullptr;
     TempTree m_tree;

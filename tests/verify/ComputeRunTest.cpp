@@ -1,6 +1,7 @@
 // The Compute run: input checks, result lines, summary shapes, file errors.
 #include "tests/verify/VerifyFixture.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
@@ -107,8 +108,15 @@ TEST_F(ComputeRunTest, TooShortExpectedValue)
     Select(m_tree.Path("d"));
     m_dialog.m_ResultList.AddString("kept from before");
     Type("abc1234");
+    std::vector<bool> busyAtMessage;
+    m_backend->onMessageBox = [&](const MessageBoxRecord&) {
+        busyAtMessage.push_back(m_backend->m_bBusy);
+        return IDOK;
+    };
     Compute();
     EXPECT_EQ(Messages(), std::vector<std::string>{"You must first enter an 8-digit expected CRC."});
+    EXPECT_EQ(busyAtMessage, std::vector<bool>{true});  // the wait cursor stays through the message
+    EXPECT_FALSE(m_backend->m_bBusy);
     EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(m_backend->m_messages[0].caption, AfxGetAppName());
     EXPECT_EQ(Control(IDC_EXPECTED_CRC)->text, "ABC1234");
@@ -145,8 +153,15 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     const std::string locked = m_tree.Path("d/3");
     const int fd = ::open(locked.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // held by another open file, as another process would
+    std::vector<bool> busyAtMessage;
+    m_backend->onMessageBox = [&](const MessageBoxRecord&) {
+        busyAtMessage.push_back(m_backend->m_bBusy);
+        return IDOK;
+    };
     Compute();
     ::close(fd);
+    // The error leaves the run before the dispatch shows it: the wait cursor has ended.
+    EXPECT_EQ(busyAtMessage, std::vector<bool>{false});
 
     EXPECT_EQ(Lines(), (std::vector<std::string>{"/1", "/2"}));
     ASSERT_EQ(Messages(), std::vector<std::string>{"A sharing violation occurred while accessing " + locked + "."});
@@ -166,6 +181,54 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     EXPECT_EQ(Lines().size(), 2u);
     EXPECT_EQ(Messages().back(), locked + " was not found.");
     EXPECT_TRUE(PrintEnabled());
+}
+
+// What a person watching the window sees: the wait cursor while the lines come, the files found
+// before the first line, every line as it comes; the cursor back to normal after.
+TEST_F(ComputeRunTest, AWatcherSeesEachLineAndTheProgressUnderTheWaitCursor)
+{
+    m_tree.Write("d/a", "alpha");
+    m_tree.Write("d/b", "beta");
+    m_tree.Write("d/c/d", "gamma");
+    Select(m_tree.Path("d"));
+    Click(IDC_FILE_BY_FILE);
+
+    struct Watcher : IHeadlessWatcher
+    {
+        explicit Watcher(const CHeadlessBackend& backend) : backend(backend) {}
+        void LinesAdded(const WindowState& list, int first, int count) override
+        {
+            for (int i = first; i < first + count; ++i) {
+                lines.emplace_back(list.items->GetAt(i).View());
+                busy.push_back(backend.m_bBusy);
+            }
+        }
+        void ProgressChanged(const RunProgress& now) override { progress.push_back(now); }
+        const CHeadlessBackend& backend;
+        std::vector<std::string> lines;
+        std::vector<bool> busy;
+        std::vector<RunProgress> progress;
+    } watcher(*m_backend);
+    m_backend->watcher = &watcher;
+    const ULONGLONG readBefore = CFile::GetTotalBytesRead();
+    Compute();
+    m_backend->watcher = nullptr;
+
+    EXPECT_EQ(watcher.lines, Lines());
+    ASSERT_EQ(watcher.busy.size(), 5u);  // three files, the separator, the total
+    EXPECT_EQ(std::count(watcher.busy.begin(), watcher.busy.end(), true), 5);
+    EXPECT_FALSE(m_backend->m_bBusy);
+
+    // The scan finds all three files before the first line appears; then the lines are counted.
+    const auto firstShown = std::find_if(watcher.progress.begin(), watcher.progress.end(),
+                                         [](const RunProgress& p) { return p.linesShown > 0; });
+    ASSERT_NE(firstShown, watcher.progress.begin());
+    ASSERT_NE(firstShown, watcher.progress.end());
+    EXPECT_EQ(std::prev(firstShown)->linesListed, 3);
+    EXPECT_EQ(std::prev(firstShown)->linesShown, 0);
+    EXPECT_EQ(watcher.progress.back().linesShown, 5);
+    EXPECT_EQ(watcher.progress.back().linesListed, 3);
+    EXPECT_EQ(watcher.progress.back().bytesRead - readBefore, 14u);
 }
 
 TEST_F(ComputeRunTest, RootDirectoryLinesHaveNoLeadingSeparator)
