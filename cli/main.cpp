@@ -1,5 +1,7 @@
 // quenvik-verify: the Compute run of the main window, from a terminal or a script.
+#include "cli/Compare.h"
 #include "cli/LineEscape.h"
+#include "cli/RunRecorder.h"
 #include "platform/window/UserInput.h"
 #include "res/AppResources.h"
 #include "ui/VerifyDlg.h"
@@ -24,7 +26,9 @@ enum ExitStatus
 };
 
 const char kUsageText[] =
-    "Usage: quenvik-verify [--file-by-file] [--expected HEX | --unknown] DIRECTORY\n"
+    "Usage: quenvik-verify [--file-by-file] [--expected HEX | --unknown] [--save RECORD]\n"
+    "                      [--sfv FILE] DIRECTORY\n"
+    "       quenvik-verify --compare RECORD [DIRECTORY]\n"
     "\n"
     "Lists every file below DIRECTORY in a fixed order, reads them all and computes their\n"
     "CRC-32/JAMCRC: one cumulative value for the whole tree (the default), compared with\n"
@@ -35,18 +39,34 @@ const char kUsageText[] =
     "  --unknown        no expected value: show the cumulative CRC only (the default\n"
     "                   without --expected)\n"
     "  --file-by-file   one CRC per file instead of the cumulative one\n"
+    "  --save RECORD    also write a verification record of the tree (each file's CRC)\n"
+    "  --sfv FILE       also write an SFV file (standard CRC-32, paths relative to\n"
+    "                   DIRECTORY) for cksfv, rhash -c and other SFV tools\n"
+    "  --compare RECORD compare the tree (by default the record's directory) with RECORD;\n"
+    "                   prints changed:, missing:, new: and unreadable: lines, a count\n"
+    "                   and the cumulative verdict; unreadable files do not stop it\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
-    "A result line holding a control character, or starting with a backslash, is written\n"
-    "with a leading backslash and \\\\, \\n, \\r, \\t or \\xHH for those characters.\n"
+    "A result line holding a control character (C1 included) or a byte that is not UTF-8,\n"
+    "or starting with a backslash, is written with a leading backslash and \\\\, \\n, \\r,\n"
+    "\\t or \\xHH (one per byte) for those characters.\n"
     "\n"
     "Exit status:\n"
-    "  0  the cumulative CRC matches, or the CRCs were computed\n"
-    "  1  the cumulative CRC fails to match\n"
-    "  2  usage or input error\n"
+    "  0  the cumulative CRC matches, or the CRCs were computed; the tree equals the record\n"
+    "  1  the cumulative CRC fails to match; the tree differs from the record\n"
+    "  2  usage or input error; a record that cannot be read, or a file not written\n"
     "  3  no files in the directory tree\n"
-    "  4  a file could not be read\n";
+    "  4  a file could not be read (with --compare: nothing else differs)\n";
+
+int FinishOutput(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quenvik-verify: cannot write the results\n");
+        return kUsage;
+    }
+    return status;
+}
 
 int Usage(const char* problem)
 {
@@ -69,6 +89,8 @@ public:
     void LinesAdded(const WindowState& list, int first, int count) override
     {
         for (int i = first; i < first + count; ++i) {
+            if (recorder)
+                recorder->LineAdded(i, list.items->GetAt(i));
             const std::string line = EscapeResultLine(list.items->GetAt(i).View());
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
@@ -85,6 +107,8 @@ public:
         else
             Show("%d files found", progress.linesListed);
     }
+
+    RunRecorder* recorder = nullptr;
 
     void ClearProgress()
     {
@@ -119,6 +143,50 @@ private:
     std::chrono::steady_clock::time_point m_last{};
 };
 
+// "--NAME FILE" or "--NAME=FILE" for one of `options`: TRUE when `arg` is one of them, with its
+// value stored, or `problem` set when the value is missing.
+bool TakeFileOption(const std::string& arg, int argc, char** argv, int& i,
+                    std::initializer_list<std::pair<const char*, std::string*>> options, std::string& problem)
+{
+    for (const auto& [name, value] : options) {
+        const std::string withValue = std::string(name) + "=";
+        if (arg == name) {
+            if (++i == argc || argv[i][0] == '\0')
+                problem = std::string(name) + " needs a file name";
+            else
+                *value = argv[i];
+            return true;
+        }
+        if (arg.rfind(withValue, 0) == 0) {
+            *value = arg.substr(withValue.size());
+            if (value->empty())
+                problem = std::string(name) + " needs a file name";
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the record and the SFV file of a run that read every file; FALSE after a message when
+// one cannot be written.
+bool WriteRunFiles(const RunRecorder& recorder, const std::string& recordPath, const std::string& sfvPath)
+{
+    try {
+        if (!recordPath.empty())
+            recorder.WriteRecord(recordPath.c_str());
+        if (!sfvPath.empty()) {
+            for (const std::string& path : recorder.LeftOutOfSfv())
+                std::fprintf(stderr, "quenvik-verify: left out of the SFV file, which cannot name it: %s\n",
+                             EscapeResultLine(path).c_str());
+            recorder.WriteSfv(sfvPath.c_str());
+        }
+    } catch (const CFileException& error) {
+        std::fprintf(stderr, "quenvik-verify: %s\n", error.GetErrorMessage().GetString());
+        return false;
+    }
+    return true;
+}
+
 std::string AbsoluteDirectory(const std::string& argument)
 {
     std::string path = std::filesystem::absolute(argument).lexically_normal().string();
@@ -135,6 +203,7 @@ int main(int argc, char** argv)
     bool fileByFile = false, unknown = false;
     std::string expected, directory;
     bool haveExpected = false, haveDirectory = false;
+    std::string recordPath, sfvPath, comparePath, problem;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -158,6 +227,10 @@ int main(int argc, char** argv)
                 expected = arg.substr(std::strlen("--expected="));
             }
             haveExpected = true;
+        } else if (TakeFileOption(arg, argc, argv, i, {{"--save", &recordPath}, {"--sfv", &sfvPath}, {"--compare", &comparePath}},
+                                  problem)) {
+            if (!problem.empty())
+                return Usage(problem.c_str());
         } else if (arg == "--") {
             if (i + 1 < argc && !haveDirectory) {
                 directory = argv[++i];
@@ -171,6 +244,20 @@ int main(int argc, char** argv)
             return Usage("only one directory can be given");
         } else {
             directory = arg;
+            haveDirectory = true;
+        }
+    }
+    VerificationRecord record;
+    if (!comparePath.empty()) {
+        if (fileByFile || haveExpected || unknown || !recordPath.empty() || !sfvPath.empty())
+            return Usage("--compare takes only a record and a directory");
+        std::string error;
+        if (!record.Read(comparePath.c_str(), error)) {
+            std::fprintf(stderr, "quenvik-verify: %s: %s\n", EscapeResultLine(comparePath).c_str(), error.c_str());
+            return kUsage;
+        }
+        if (!haveDirectory) {
+            directory = record.Directory();
             haveDirectory = true;
         }
     }
@@ -213,6 +300,15 @@ int main(int argc, char** argv)
     CVerifyDlg dialog;
     dialog.Create();
     dialog.m_strDirectory = AbsoluteDirectory(directory).c_str();
+    if (!comparePath.empty()) {
+        const CompareCounts counts = CompareWithRecord(dialog, record, stdout);
+        resultPrinter.ClearProgress();
+        dialog.DestroyWindow();
+        backend.watcher = nullptr;
+        return FinishOutput(counts.Differs() ? kMismatch : counts.unreadable > 0 ? kReadError : kVerified);
+    }
+    RunRecorder recorder(dialog, !recordPath.empty(), !sfvPath.empty());
+    resultPrinter.recorder = &recorder;
 
     HWND window = dialog.m_hWnd;
     if (fileByFile)
@@ -240,11 +336,9 @@ int main(int argc, char** argv)
         mismatch.LoadString(IDS_CRC_FAILS);
         status = last == mismatch ? kMismatch : kVerified;
     }
+    if (status <= kMismatch && recorder.IsComplete() && !WriteRunFiles(recorder, recordPath, sfvPath))
+        status = kUsage;
     dialog.DestroyWindow();
     backend.watcher = nullptr;
-    if (std::ferror(stdout)) {
-        std::fprintf(stderr, "quenvik-verify: cannot write the results\n");
-        return kUsage;
-    }
-    return status;
+    return FinishOutput(status);
 }

@@ -1,54 +1,16 @@
 // quenvik-verify end to end: the built program on trees made here, its lines and exit statuses.
 #include "cli/LineEscape.h"
+#include "tests/cli/ToolRun.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-struct ToolRun
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-ToolRun Verify(const std::string& arguments)
-{
-    TempTree scratch;
-    const std::string err = scratch.Path("stderr");
-    const std::string command = std::string(QUENVIK_VERIFY) + " " + arguments + " 2>" + Quote(err) + " </dev/null";
-    ToolRun run{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.err = text.str();
-    return run;
-}
 
 const std::string kSeparator(50, '-');
 
@@ -110,12 +72,12 @@ TEST(VerifyTool, EveryNameStaysOneLine)
     tree.Write("d/two\nlines", "x");
     tree.Write("d/tab\there", "x");
     tree.Write("d/back\\slash", "x");
-    tree.Write("d/\xFF\xFE", "x");  // not UTF-8: written as it is
+    tree.Write("d/\xFF\xFE", "x");  // not UTF-8
     const ToolRun run = Verify("--file-by-file " + Quote(tree.Path("d")));
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string crc = " - 7323E97C";  // "x"
     // The name that is not UTF-8 collates as U+FFFD, after the letters.
-    EXPECT_EQ(run.out, "/back\\slash" + crc + "\n\\/tab\\there" + crc + "\n\\/two\\nlines" + crc + "\n/\xFF\xFE" + crc +
+    EXPECT_EQ(run.out, "/back\\slash" + crc + "\n\\/tab\\there" + crc + "\n\\/two\\nlines" + crc + "\n\\/\\xFF\\xFE" + crc +
                            "\n" + kSeparator + "\nTotal Files = 4\n");
 }
 
@@ -127,10 +89,17 @@ TEST(LineEscape, Rules)
         {"\\starts", "\\\\\\starts"},         // but a leading one would look escaped
         {"/a\nb\\c", "\\/a\\nb\\\\c"},
         {"/\x01\x7F\r", "\\/\\x01\\x7F\\r"},
+        {"/gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "/gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},  // UTF-8 stays
+        {"/c1\xC2\x9B", "\\/c1\\xC2\\x9B"},                                  // C1 control CSI
+        {"/\xFF\xC3(\xED\xA0\x80", "\\/\\xFF\\xC3(\\xED\\xA0\\x80"},          // not UTF-8, a surrogate
         {"", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(EscapeResultLine(c.in), c.out) << c.in;
+        EXPECT_EQ(UnescapeResultLine(c.out), c.in) << c.out;
+    }
+    for (const char* foreign : {"\\\\q", "\\\\x4", "\\\\xZZ", "\\a\\"})
+        EXPECT_FALSE(UnescapeResultLine(foreign)) << foreign;
 }
 
 TEST(VerifyTool, HelpNamesEveryExitStatus)

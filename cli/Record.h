@@ -1,0 +1,71 @@
+#pragma once
+// The verification record: what one run found, to tell later which files changed. A UTF-8 text
+// file, one item a line ("\n"), paths escaped as result lines are and relative to the directory:
+//
+//   Quenvik record 1
+//   directory: /media/disc
+//   date: 2026-12-16T05:40:12Z
+//   files: 2
+//   cumulative: 424F3F1B
+//   340BC6D9 A.TXT
+//   CADBBE3D sub/b.txt
+//
+// The file lines are in the run's order; each holds the file's own CRC-32/JAMCRC, one space and
+// its path. Reading is strict: any line out of this form is an error naming its line number.
+#include "platform/Afx.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr char kRecordFirstLine[] = "Quenvik record 1";
+
+// A CRC as eight upper-case hexadecimal digits.
+std::string CrcText(DWORD crc);
+
+// The head of a record, up to and including the cumulative line.
+std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative);
+// One file line.
+std::string FormatRecordFileLine(DWORD crc, std::string_view relativePath);
+
+// A record read back: its head and its files, stored compactly for trees of millions of files.
+class VerificationRecord
+{
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // Reads and checks `fileName`; on failure `error` says what is wrong and on which line.
+    bool Read(LPCTSTR fileName, std::string& error);
+
+    const std::string& Directory() const { return m_directory; }
+    DWORD Cumulative() const { return m_dwCumulative; }
+    std::size_t GetCount() const { return m_files.size(); }
+    std::string_view Path(std::size_t index) const;
+    DWORD Crc(std::size_t index) const { return m_files[index].crc; }
+    // The index of the file with exactly this relative path, or npos.
+    std::size_t Find(std::string_view relativePath) const;
+
+private:
+    struct File
+    {
+        std::size_t offset;  // into m_paths
+        std::uint32_t length;
+        std::uint32_t crc;
+    };
+
+    // Takes one line; FALSE with `error` set when it is out of form.
+    bool TakeLine(std::string_view line, std::size_t number, std::string& error);
+    bool Finish(std::size_t lines, std::string& error);
+
+    std::string m_directory;
+    DWORD m_dwCumulative = 0;
+    unsigned long long m_nDeclaredFiles = 0;
+    std::string m_paths;
+    std::vector<File> m_files;
+    std::vector<std::uint32_t> m_byPath;  // indices of m_files in byte order of their paths
+};
+
+// The record's form of a file's path: the full path with the directory and the separator after
+// it cut off ("sub/b.txt" for /media/disc/sub/b.txt below /media/disc, and below /).
+std::string_view RecordPath(std::string_view fullPath, std::string_view directory);

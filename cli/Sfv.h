@@ -1,0 +1,14 @@
+#pragma once
+// Simple File Verification files for other tools (cksfv, rhash -c, ...): comment lines starting
+// with ';', then "PATH CRC" lines with the standard CRC-32 (the bitwise NOT of Quenvik's
+// CRC-32/JAMCRC) in upper-case hexadecimal. Paths are relative and written as raw bytes.
+#include "platform/Afx.h"
+
+#include <string>
+#include <string_view>
+
+std::string FormatSfvHead(std::string_view date);
+
+// Appends the line of one file; FALSE when SFV cannot hold its name (a line break, or white
+// space at its end, which SFV readers strip).
+bool AppendSfvLine(std::string& sfv, std::string_view relativePath, DWORD quenvikCrc);

@@ -1,0 +1,86 @@
+#include "platform/posix/CAtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The directory part of `path` ("." for a bare name, "/" for a name in the root).
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+CAtomicFile::CAtomicFile(LPCTSTR fileName) : m_strFileName(fileName)
+{
+    const std::string target = fileName;
+    const std::size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string stem = target.substr(0, target.size() - base.size()) + "." + base + "." +
+                             std::to_string(::getpid()) + ".";
+    // Created new (never through a link an attacker left in place), with the permissions a
+    // plain new file gets from the umask.
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        m_strTempName = (stem + std::to_string(attempt) + ".tmp").c_str();
+        m_fd = ::open(m_strTempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (m_fd < 0 && (errno != EEXIST || attempt == 99)) {
+            const int e = errno;
+            m_strTempName.Empty();
+            throw CFileException::FromOsError(e, m_strFileName);
+        }
+    }
+}
+
+CAtomicFile::~CAtomicFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_strTempName.IsEmpty())
+        ::unlink(m_strTempName);
+}
+
+void CAtomicFile::Write(const void* data, UINT count)
+{
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t n = ::write(m_fd, p, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+        }
+        p += n;
+        count -= static_cast<UINT>(n);
+    }
+}
+
+void CAtomicFile::Commit()
+{
+    if (::fsync(m_fd) != 0)
+        Fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        Fail(errno);
+    if (::rename(m_strTempName, m_strFileName) != 0)
+        Fail(errno);
+    m_strTempName.Empty();
+    // The rename itself lasts once the directory is on the disk too.
+    const int dir = ::open(DirectoryOf(m_strFileName.GetString()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void CAtomicFile::Fail(int osError)
+{
+    throw CFileException::FromOsError(osError, m_strFileName);
+}

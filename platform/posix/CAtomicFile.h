@@ -1,0 +1,28 @@
+#pragma once
+// A file written whole or not at all: the text goes to a new temporary file beside the target,
+// which is flushed to the disk and then renamed over the target. Until Commit, the target keeps
+// what it held; a writer destroyed without Commit (an error, an interrupted run) removes its
+// temporary file and leaves the target untouched.
+#include "platform/posix/CFileException.h"
+#include "platform/core/CString.h"
+
+class CAtomicFile
+{
+public:
+    // Creates the temporary file; throws CFileException naming `fileName` when it cannot.
+    explicit CAtomicFile(LPCTSTR fileName);
+    ~CAtomicFile();
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+
+    // Both throw CFileException naming the target.
+    void Write(const void* data, UINT count);
+    void Commit();
+
+private:
+    [[noreturn]] void Fail(int osError);
+
+    int m_fd = -1;
+    CString m_strFileName;
+    CString m_strTempName;
+};

@@ -1,0 +1,179 @@
+// The verification record, the compare and the SFV file, end to end through quenvik-verify.
+#include "tests/cli/ToolRun.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kFails = "------>>> CUMULATIVE CRC FAILS TO MATCH <<<-------\n";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The value after "Actual Cumulative CRC = " in a run's output.
+std::string ActualCrc(const std::string& out)
+{
+    const std::string key = "Actual Cumulative CRC = ";
+    const std::size_t at = out.find(key);
+    return at == std::string::npos ? std::string() : out.substr(at + key.size(), 8);
+}
+
+void OpenToEveryone(const TempTree& tree)
+{
+    ::chmod(tree.Root().c_str(), 0755);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Root()))
+        ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+}
+
+TEST(Record, RoundTripNamesEveryChange)
+{
+    TempTree tree;
+    tree.Write("d/change", "abc");
+    tree.Write("d/gone", "gone");
+    tree.Write("d/keep", "keep");
+    tree.Write("d/sub/locked", "secret");
+    tree.Write("d/two\nlines", "x");
+    tree.Write("d/\xFF\xFE", "y");  // not UTF-8
+    OpenToEveryone(tree);
+    const std::string d = Quote(tree.Path("d")), record = tree.Path("first.rec"), later = tree.Path("later.rec");
+
+    const ToolRun saved = Verify("--save " + Quote(record) + " " + d);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::string crc = ActualCrc(saved.out);
+    const std::string text = ReadFile(record);
+    EXPECT_EQ(text.substr(0, text.find("date: ")), "Quenvik record 1\ndirectory: " + tree.Path("d") + "\n");
+    EXPECT_NE(text.find("\nfiles: 6\ncumulative: " + crc + "\nCADBBE3D change\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n7323E97C \\two\\nlines\n"), std::string::npos) << text;  // "x"
+    EXPECT_NE(text.find(" \\\\xFF\\xFE\n"), std::string::npos) << text;
+
+    // Unchanged, and the directory taken from the record.
+    const std::string same = "6 files: 0 changed, 0 missing, 0 new, 0 unreadable\nActual Cumulative CRC = " + crc +
+                             "\nExpected Cumulative CRC = " + crc + "\nCumulative CRC Matches!\n";
+    ToolRun compared = Verify("--compare " + Quote(record));
+    EXPECT_EQ(compared.status, 0) << compared.err;
+    EXPECT_EQ(compared.out, same);
+
+    tree.Write("d/change", "abd");
+    std::filesystem::remove(tree.Path("d/gone"));
+    tree.Write("d/fresh", "new");
+    OpenToEveryone(tree);
+    ASSERT_EQ(Verify("--save " + Quote(later) + " " + d).status, 0);
+    ::chmod(tree.Path("d/sub/locked").c_str(), 0);
+
+    const auto differs = VerifyUnprivileged("--compare " + Quote(record) + " " + d);
+    if (!differs)
+        GTEST_SKIP() << "cannot drop privileges here: the unreadable file is not tried";
+    EXPECT_EQ(differs->status, 1) << differs->err;
+    EXPECT_EQ(differs->out, "changed: change\nnew: fresh\nmissing: gone\nunreadable: sub/locked (access denied)\n"
+                            "6 files: 1 changed, 1 missing, 1 new, 1 unreadable\nExpected Cumulative CRC = " +
+                                crc + "\n" + kFails);
+    EXPECT_EQ(differs->err, "");
+
+    // Against a record of the tree as it now is, only the unreadable file spoils the compare.
+    const auto unreadable = VerifyUnprivileged("--compare " + Quote(later));
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->status, 4) << unreadable->err;
+    EXPECT_EQ(unreadable->out.substr(0, unreadable->out.find("Expected")),
+              "unreadable: sub/locked (access denied)\n6 files: 0 changed, 0 missing, 0 new, 1 unreadable\n");
+}
+
+TEST(Record, RecordIsReplacedWholeOrNotAtAll)
+{
+    TempTree tree;
+    tree.Write("d/1", "a");
+    const std::string locked = tree.Write("d/2", "b");
+    const std::string record = tree.Write("out/r", "earlier record");
+    const int fd = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const ToolRun stopped = Verify("--save " + Quote(record) + " " + Quote(tree.Path("d")));
+    ::close(fd);
+    EXPECT_EQ(stopped.status, 4);
+    EXPECT_EQ(ReadFile(record), "earlier record");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("out")), {}), 1);  // no temporary left
+
+    const ToolRun unwritable = Verify("--save " + Quote(tree.Path("no/such/dir/r")) + " " + Quote(tree.Path("d")));
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("no/such/dir/r"), std::string::npos) << unwritable.err;
+
+    ASSERT_EQ(Verify("--save " + Quote(record) + " " + Quote(tree.Path("d"))).status, 0);
+    EXPECT_EQ(ReadFile(record).substr(0, 17), "Quenvik record 1\n");
+}
+
+TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
+{
+    TempTree tree;
+    tree.Write("d/a", "123456789");
+    tree.Write("d/b", "abc");
+    const std::string head = "Quenvik record 1\ndirectory: " + tree.Path("d") + "\ndate: 2026-01-02T03:04:05Z\n";
+    const std::string good = head + "files: 2\ncumulative: 424F3F1B\n340BC6D9 a\nCADBBE3D b\n";
+    const std::string one = head + "files: 1\ncumulative: 340BC6D9\n";
+    const struct { std::string text; const char* error; } cases[] = {
+        {good.substr(0, good.size() - 11), "line 7: the record ends after 1 of its 2 files"},
+        {good.substr(0, good.size() - 3), "line 7: cut off"},
+        {"", "line 1: the record ends inside its head"},
+        {"Quenvik record 2\n", "line 1: a record format this version does not know"},
+        {"PK\x03\x04\n", "line 1: not a Quenvik record"},
+        {head + "files: 2\ncumulative: 424f3f1b\n", "line 5: expected \"cumulative: \""},
+        {head + "files: two\n", "line 4:"},
+        {good + "CADBBE3D c\n", "line 8: more file lines than the 2"},
+        {one + "340BC6D9 ../d/a\n", "line 6: the path is not a plain relative path"},
+        {one + "340BC6D9 /etc/passwd\n", "line 6: the path is not"},
+        {one + "340BC6D9 \\..\\x2Fd/a\n", "line 6: the path is not"},  // an escape that writes '/'
+        {one + "340BC6D9 a/./b\n", "line 6: the path is not"},
+        {one + "340BC6D9 a\x01\n", "line 6: the path is not"},  // a raw control character
+        {one + "340BC6D9 \xFF\n", "line 6: not valid UTF-8"},
+        {one + "340BC6D9" + std::string(2 << 20, 'a') + "\n", "line 6: longer than"},
+        {head + "files: 2\ncumulative: 424F3F1B\n340BC6D9 a\nCADBBE3D a\n", "line 7: the path is listed twice"},
+    };
+    const std::string record = tree.Path("r");
+    for (const auto& c : cases) {
+        std::ofstream(record, std::ios::binary | std::ios::trunc) << c.text;
+        const ToolRun run = Verify("--compare " + Quote(record));
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_EQ(run.out, "") << c.error;
+        EXPECT_NE(run.err.find(record + ": " + c.error), std::string::npos) << run.err;
+    }
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << good;
+    EXPECT_EQ(Verify("--compare " + Quote(record)).status, 0);
+    EXPECT_EQ(Verify("--compare " + Quote(tree.Path("none"))).status, 2);
+}
+
+TEST(Record, SfvFileIsAcceptedByRhash)
+{
+    if (std::system("command -v rhash >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "rhash is not installed (scripts/install-deps.sh --bench): the SFV file is not checked";
+    TempTree tree;
+    tree.Write("d/123", "123456789");
+    tree.Write("d/sp ace", "a");
+    tree.Write("d/;semicolon", "b");
+    tree.Write("d/ leading", "c");
+    tree.Write("d/sub/\xFF\xFE", "d");
+    tree.Write("d/two\nlines", "e");
+    const std::string d = tree.Path("d");
+    // File by File: each file's CRC comes from its own line rather than from the register.
+    const ToolRun run = Verify("--file-by-file --sfv " + Quote(d + "/check.sfv") + " " + Quote(d));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "quenvik-verify: left out of the SFV file, which cannot name it: \\two\\nlines\n");
+    const std::string sfv = ReadFile(d + "/check.sfv");
+    EXPECT_NE(sfv.find("\n123 CBF43926\n"), std::string::npos) << sfv;  // the standard CRC-32
+    EXPECT_EQ(std::system(("cd " + Quote(d) + " && rhash -c check.sfv >/dev/null 2>&1").c_str()), 0) << sfv;
+    tree.Write("d/sp ace", "A");
+    EXPECT_NE(std::system(("cd " + Quote(d) + " && rhash -c check.sfv >/dev/null 2>&1").c_str()), 0) << sfv;
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "tests/cli/ToolRun.h"
+
+#include "tests/support/TempTree.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int RunShell(const char* command)
+{
+    const int status = std::system(command);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+ToolRun Verify(const std::string& arguments)
+{
+    TempTree scratch;
+    const std::string err = scratch.Path("stderr");
+    const std::string command = std::string(QUENVIK_VERIFY) + " " + arguments + " 2>" + Quote(err) + " </dev/null";
+    ToolRun run{};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadAll(err);
+    return run;
+}
+
+std::optional<ToolRun> VerifyUnprivileged(const std::string& arguments)
+{
+    TempTree scratch;
+    ::chmod(scratch.Root().c_str(), 0777);  // the other user writes its output here
+    const std::string out = scratch.Path("stdout"), err = scratch.Path("stderr");
+    const std::string command = std::string(QUENVIK_VERIFY) + " " + arguments + " >" + Quote(out) + " 2>" +
+                                Quote(err) + " </dev/null";
+    ToolRun run{};
+    run.status = RunningAsRoot() ? RunAsUnprivileged(&RunShell, command.c_str()) : RunShell(command.c_str());
+    if (run.status == 125)
+        return std::nullopt;
+    run.out = ReadAll(out);
+    run.err = ReadAll(err);
+    return run;
+}
