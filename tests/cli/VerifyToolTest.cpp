@@ -30,9 +30,11 @@ TEST(VerifyTool, ExitStatusesAndLines)
          files + actual + "Expected Cumulative CRC = 424F3F1B\nCumulative CRC Matches!\n", ""},
         {"--unknown " + d, 0, files + actual, ""},
         {d, 0, files + actual, ""},
+        {Quote(tree.Path("d") + "/"), 0, files + actual, ""},  // a trailing '/' changes no line
         {"--file-by-file " + d, 0, "/A.TXT - 340BC6D9\n/b.txt - CADBBE3D\n" + kSeparator + "\nTotal Files = 2\n", ""},
         {"--expected 00000000 " + d, 1,
          files + actual + "Expected Cumulative CRC = 00000000\n------>>> CUMULATIVE CRC FAILS TO MATCH <<<-------\n", ""},
+        {"--file-by-file --expected 424F3F1B " + d, 2, "", "no meaning with --file-by-file"},
         {"--expected 1234567 " + d, 2, "", "8 hexadecimal digits"},
         {"--expected 1234567g " + d, 2, "", "8 hexadecimal digits"},
         {"--bogus " + d, 2, "", "unknown option"},
@@ -49,6 +51,15 @@ TEST(VerifyTool, ExitStatusesAndLines)
         else
             EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
     }
+}
+
+TEST(VerifyTool, AFailedWriteOfTheResultsIsAnError)
+{
+    TempTree tree;
+    tree.Write("d/a", "alpha");
+    const ToolRun run = Verify(Quote(tree.Path("d")) + " >/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quenvik-verify: cannot write the results\n");
 }
 
 TEST(VerifyTool, UnreadableFileStopsWithItsMessage)

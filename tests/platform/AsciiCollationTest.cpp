@@ -127,8 +127,8 @@ std::vector<std::string> SortedByList(const std::vector<std::string>& texts)
 TEST(AsciiCollation, WeightsMatchIcuOnAllShortTexts)
 {
     const std::uint8_t* weights = quenvik::AsciiCollationWeights();
-    if (!weights)
-        GTEST_SKIP() << "this ICU's root collation does not allow ASCII weights; sort keys are used";
+    // A weight table that fails its own checks against ICU is a fault, not a reason to skip.
+    ASSERT_NE(weights, nullptr) << "no ASCII weights: this ICU's root collation or the table's checks changed";
     for (int c = 128; c < 256; ++c)
         EXPECT_EQ(weights[c], 0) << c;  // bytes outside ASCII never take the weights' path
     for (int c = 1; c < 128; ++c)  // weight 0 exactly for the characters ICU ignores
@@ -147,8 +147,8 @@ TEST(AsciiCollation, WeightsMatchIcuOnAllShortTexts)
 TEST(AsciiCollation, WeightsMatchIcuOnRandomTexts)
 {
     const std::uint8_t* weights = quenvik::AsciiCollationWeights();
-    if (!weights)
-        GTEST_SKIP() << "this ICU's root collation does not allow ASCII weights; sort keys are used";
+    // A weight table that fails its own checks against ICU is a fault, not a reason to skip.
+    ASSERT_NE(weights, nullptr) << "no ASCII weights: this ICU's root collation or the table's checks changed";
     std::mt19937 random(20240601);
     ExpectSameOrder(weights, RandomTexts(random, Alphabet(weights), 60000));
 }

@@ -3,13 +3,33 @@
 #include "platform/window/ListBoxItems.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The order asked of the list, straight from ICU's string comparison and the bytes, without any of
+// the list's own machinery (sort keys, ASCII weights, shared prefixes).
+std::vector<std::string> IcuOrder(std::vector<std::string> lines)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCollator, decltype(&ucol_close)> collator(ucol_open("", &status), &ucol_close);
+    EXPECT_TRUE(U_SUCCESS(status));
+    ucol_setStrength(collator.get(), UCOL_SECONDARY);
+    std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
+        UErrorCode error = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(collator.get(), a.data(), static_cast<int32_t>(a.size()),
+                                                    b.data(), static_cast<int32_t>(b.size()), &error);
+        return r != UCOL_EQUAL ? r == UCOL_LESS : a < b;
+    });
+    return lines;
+}
 
 std::vector<std::string> Sorted(std::vector<std::string> lines)
 {
@@ -30,6 +50,7 @@ TEST(SortedList, OrderRules)
         {"file10", "file9"},                        // digits compared one by one
         {"a-b", "aa"},                              // punctuation is not ignored
         {"resume", "r\xC3\xA9sum\xC3\xA9", "resumes"},  // accents matter, after the letters
+        {"resume", "R\xC3\xA9sum\xC3\xA9", "r\xC3\xA9sum\xC3\xA9"},  // the accent alone decides, not the bytes
         {"x\xFE", "x\xFF"},                         // invalid UTF-8: collate equal, bytes decide
         {"", "a"},
     };
@@ -64,12 +85,38 @@ TEST(SortedList, ManyLinesKeepDuplicatesAndSettleOnRead)
     for (int i = 0; i < items.GetCount(); ++i)
         got.emplace_back(items.GetAt(i).View());
     all.push_back(all[5]);
-    EXPECT_EQ(got, Sorted(all));
-    std::vector<std::string> sortedInput = all, sortedGot = got;
-    std::sort(sortedInput.begin(), sortedInput.end());
-    std::sort(sortedGot.begin(), sortedGot.end());
-    EXPECT_EQ(sortedGot, sortedInput);
-    // Item data follows its line through the sort.
+    EXPECT_EQ(got, IcuOrder(all));
+}
+
+TEST(SortedList, ItemDataFollowsItsLineThroughTheSort)
+{
+    // Each line's word is set once it is in place; more lines sort in around it afterwards: a few
+    // (sorted by ICU's keys) or many (sorted by the ASCII weights).
+    auto word = [](const CString& line) { return static_cast<LPARAM>(std::hash<std::string_view>()(line.View())); };
+    for (const int laterLines : {2000, 40000}) {
+        ListBoxItems items(true);
+        std::mt19937 random(5);
+        for (int i = 0; i < 500; ++i)
+            items.Add(CString(("n" + std::to_string(random() % 100000)).c_str()));
+        for (int i = 0; i < items.GetCount(); ++i)
+            items.SetData(i, word(items.GetAt(i)));
+        for (int i = 0; i < laterLines; ++i)
+            items.Add(CString(("x" + std::to_string(random() % 100000)).c_str()));
+        items.Add(CString("a"));  // before every line that has a word
+        ASSERT_EQ(items.GetCount(), 500 + laterLines + 1);
+        int withWord = 0;
+        for (int i = 0; i < items.GetCount(); ++i) {
+            const CString& line = items.GetAt(i);
+            const bool later = line.View()[0] != 'n';
+            ASSERT_EQ(items.GetData(i), later ? 0 : word(line)) << laterLines << ", line " << i << ": " << line.View();
+            withWord += !later;
+        }
+        EXPECT_EQ(withWord, 500);
+    }
+}
+
+TEST(SortedList, UnsortedListKeepsLinesAndWordsWhereTheyWerePut)
+{
     ListBoxItems unsorted(false);
     unsorted.Add(CString("b"));
     unsorted.SetData(0, 42);

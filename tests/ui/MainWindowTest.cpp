@@ -148,6 +148,7 @@ TEST_F(MainWindowTest, EnterInTheFieldOrTheListComputesAndLeavesTheDialogOpen)
     Click(IDC_WHOLE_DISK);
     TypeIntoField("00000000");
     QTest::keyClick(Field(), Qt::Key_Enter);
+    ASSERT_FALSE(ShownLines().empty());
     EXPECT_EQ(ShownLines().back(), "------>>> CUMULATIVE CRC FAILS TO MATCH <<<-------");
     EXPECT_FALSE(m_dialog->IsEnded());
 }
@@ -217,6 +218,7 @@ TEST_F(MainWindowTest, MnemonicsClickTheirButtons)
     m_tree.Write("x", "");
     Click(IDC_CRC_UNKNOWN);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_FALSE(ShownLines().empty());
     EXPECT_EQ(ShownLines().back(), "Actual Cumulative CRC = FFFFFFFF");
 }
 

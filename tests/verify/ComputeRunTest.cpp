@@ -78,9 +78,11 @@ TEST_F(ComputeRunTest, EmptyFilesAndRenamesLeaveTheCumulativeValue)
     Select(m_tree.Path("e"));
     Click(IDC_CRC_UNKNOWN);
     Compute();
+    ASSERT_EQ(Lines().size(), 5u);
     EXPECT_EQ(Lines().back(), "Actual Cumulative CRC = FFFFFFFF");
     Click(IDC_FILE_BY_FILE);
     Compute();
+    ASSERT_EQ(Lines().size(), 4u);
     EXPECT_EQ(Lines()[0], "/one - FFFFFFFF");
     EXPECT_EQ(Lines()[1], "/two - FFFFFFFF");
 
@@ -94,8 +96,10 @@ TEST_F(ComputeRunTest, EmptyFilesAndRenamesLeaveTheCumulativeValue)
     Select(m_tree.Path("f"));
     Compute();
     const std::vector<std::string> first = Lines();
+    ASSERT_EQ(first.size(), 5u);
     Select(m_tree.Path("g"));
     Compute();
+    ASSERT_EQ(Lines().size(), 6u);
     EXPECT_EQ(Lines().back(), first.back());
     EXPECT_EQ(Lines()[4], "Total Files = 3");
     Compute();  // twice in a row: identical
@@ -114,7 +118,7 @@ TEST_F(ComputeRunTest, TooShortExpectedValue)
         return IDOK;
     };
     Compute();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"You must first enter an 8-digit expected CRC."});
+    ASSERT_EQ(Messages(), std::vector<std::string>{"You must first enter an 8-digit expected CRC."});
     EXPECT_EQ(busyAtMessage, std::vector<bool>{true});  // the wait cursor stays through the message
     EXPECT_FALSE(m_backend->m_bBusy);
     EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
@@ -141,6 +145,7 @@ TEST_F(ComputeRunTest, NoDirectoryAsksUntilOneIsChosen)
     EXPECT_EQ(browses, 2);
     EXPECT_EQ(m_dialog.m_strDirectory, m_tree.Path("d").c_str());
     EXPECT_EQ(m_dialog.m_hWnd->text, ("Quenvik Calculation - " + m_tree.Path("d")).c_str());
+    ASSERT_FALSE(Lines().empty());
     EXPECT_EQ(Lines().front(), "/a.txt");
 }
 
@@ -179,6 +184,7 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     ASSERT_EQ(::symlink("gone", locked.c_str()), 0);
     Compute();
     EXPECT_EQ(Lines().size(), 2u);
+    ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(Messages().back(), locked + " was not found.");
     EXPECT_TRUE(PrintEnabled());
 }

@@ -35,6 +35,7 @@ TEST_F(ScanTest, OrderIsByFullPathIgnoringCase)
     EXPECT_EQ(FileList().size(), 4u);
     m_tree.Write("T/a.txt", "second a");
     ASSERT_TRUE(m_dialog.BuildFileList());
+    ASSERT_EQ(FileList().size(), 5u);
     EXPECT_EQ(FileList()[1], m_tree.Path("T/A.TXT"));
     EXPECT_EQ(FileList()[2], m_tree.Path("T/a.txt"));
 }
