@@ -1,4 +1,5 @@
 // quenvik-verify: the Compute run of the main window, from a terminal or a script.
+#include "about/VersionAboutDlg.h"
 #include "cli/Compare.h"
 #include "cli/LineEscape.h"
 #include "cli/RunRecorder.h"
@@ -195,6 +196,20 @@ std::string AbsoluteDirectory(const std::string& argument)
     return path;
 }
 
+// The product name and file version from the executable's own version record.
+int PrintVersion()
+{
+    CVersionAboutDlg reader;
+    const CString product = reader.GetProductName();
+    const CString version = reader.GetFileVersion();
+    if (!reader.m_bLoaded) {
+        std::fputs("quenvik-verify: this executable has no readable version record\n", stderr);
+        return kUsage;
+    }
+    std::printf("quenvik-verify (%s) %s\n", product.GetString(), version.GetString());
+    return kVerified;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -210,10 +225,8 @@ int main(int argc, char** argv)
             std::fputs(kUsageText, stdout);
             return kVerified;
         }
-        if (arg == "--version") {
-            std::puts("quenvik-verify 3.3.0");
-            return kVerified;
-        }
+        if (arg == "--version")
+            return PrintVersion();
         if (arg == "--file-by-file") {
             fileByFile = true;
         } else if (arg == "--unknown") {

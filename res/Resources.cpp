@@ -4,11 +4,12 @@
 extern const StringResource g_stringTable[];
 extern const std::size_t g_stringTableSize;
 extern const DialogTemplate g_verifyDialogTemplate;
+extern const DialogTemplate g_aboutDialogTemplate;
 extern const IconResource g_iconTable[];
 extern const std::size_t g_iconTableSize;
 
 namespace {
-const DialogTemplate* const kDialogs[] = {&g_verifyDialogTemplate};
+const DialogTemplate* const kDialogs[] = {&g_verifyDialogTemplate, &g_aboutDialogTemplate};
 }
 
 const ResourceModule g_appResources = {

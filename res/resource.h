@@ -4,6 +4,7 @@
 #define IDS_ABOUTBOX 101
 #define IDD_VERIFY_DIALOG 102
 #define IDS_TITLE 103
+#define IDD_VERSION_ABOUT 103
 #define IDS_SELECT_PROMPT 104
 #define IDS_DATE_PRINTED 105
 #define IDS_PAGE_OF 106
@@ -28,3 +29,15 @@
 #define IDC_WHOLE_DISK 1011
 #define IDC_FILE_BY_FILE 1012
 #define IDC_EXPECTED_LABEL 1013
+
+// The About box (template 103).
+#define IDC_FILE_VERSION 1001
+#define IDC_DESCRIPTION 1002
+#define IDC_COPYRIGHT 1003
+#define IDC_ITEM_LIST 1004
+#define IDC_ITEM_VALUE 1005
+#define IDC_PRERELEASE 1006
+#define IDC_DEBUG 1007
+
+// The About entry of the main dialog's system menu.
+#define IDM_ABOUTBOX 0x0010

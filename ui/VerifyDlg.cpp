@@ -1,5 +1,7 @@
 #include "ui/VerifyDlg.h"
 
+#include "about/VersionAboutDlg.h"
+
 BEGIN_MESSAGE_MAP(CVerifyDlg, CDialog)
 ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
@@ -32,6 +34,16 @@ BOOL CVerifyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
+    // The About entry at the end of the system menu.
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        CString strAboutMenu;
+        strAboutMenu.LoadString(IDS_ABOUTBOX);
+        if (!strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
@@ -50,8 +62,12 @@ void CVerifyDlg::OnCancel() { CDialog::OnCancel(); }
 
 void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
 {
-    Default();
-    (void)nID;
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CVersionAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        Default();
+    }
 }
 
 void CVerifyDlg::OnPaint()

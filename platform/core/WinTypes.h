@@ -9,6 +9,7 @@ typedef int BOOL;
 #define FALSE 0
 #endif
 typedef unsigned int UINT;
+typedef unsigned short WORD;
 typedef unsigned long DWORD;
 typedef long LONG;
 typedef unsigned char BYTE;

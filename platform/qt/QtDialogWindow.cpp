@@ -5,6 +5,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtButtons.h"
 #include "platform/qt/QtEditField.h"
+#include "platform/qt/QtMultiLineEdit.h"
 #include "platform/qt/QtIcon.h"
 #include "platform/qt/QtListBox.h"
 #include "platform/qt/QtStaticControls.h"
@@ -48,6 +49,8 @@ std::unique_ptr<QtControl> MakeControl(QtDialogWindow& dialog, WindowState& stat
     case ControlKind::Static:
         return std::make_unique<QtStaticText>(dialog, state);
     case ControlKind::Edit:
+        if (state.style & ES_MULTILINE)
+            return std::make_unique<QtMultiLineEdit>(dialog, state);
         return std::make_unique<QtEditField>(dialog, state);
     case ControlKind::ListBox:
         return std::make_unique<QtListBox>(dialog, state);
