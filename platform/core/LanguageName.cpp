@@ -16,7 +16,9 @@ DWORD VerLanguageName(DWORD language, LPTSTR name, DWORD size)
     char locale[ULOC_FULLNAME_CAPACITY];
     const int32_t localeLength =
         uloc_getLocaleForLCID(static_cast<uint32_t>(language & 0xFFFF), locale, sizeof locale, &status);
-    if (U_FAILURE(status) || localeLength <= 0 || status == U_STRING_NOT_TERMINATED_WARNING)
+    // Ids ICU knows only as the neutral root locale (0x0000, 0x0400, ...) name no language.
+    if (U_FAILURE(status) || localeLength <= 0 || status == U_STRING_NOT_TERMINATED_WARNING ||
+        std::strcmp(locale, "root") == 0)
         return 0;
 
     UChar display[256];

@@ -120,7 +120,8 @@ TEST(VerifyTool, HelpNamesEveryExitStatus)
     for (const char* line : {"0  the cumulative CRC matches", "1  the cumulative CRC fails to match",
                              "2  usage or input error", "3  no files", "4  a file could not be read"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
-    EXPECT_EQ(Verify("--version").out, "quenvik-verify 3.3.0\n");
+    // The product name and file version come from the executable's own version record.
+    EXPECT_EQ(Verify("--version").out, "quenvik-verify (Quenvik Calculator) 3, 3, 0, 0\n");
 }
 
 }  // namespace

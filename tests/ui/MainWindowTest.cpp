@@ -291,9 +291,6 @@ TEST_F(MainWindowTest, EscapeExitAndTheCloseCommandsEndTheModalRun)
 TEST_F(MainWindowTest, SystemMenuShowsCloseAndTheProgramsEntries)
 {
     Open();
-    CMenu* menu = m_dialog->GetSystemMenu(FALSE);
-    menu->AppendMenu(MF_SEPARATOR);
-    menu->AppendMenu(MF_STRING, 0x0010, "&About Quenvik...");
     QStringList shown;
     QTimer::singleShot(0, [&shown] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
