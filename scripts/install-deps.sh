@@ -11,7 +11,7 @@ packages=(
   xvfb xauth poppler-utils
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev rhash hyperfine time)
+  packages+=(libbenchmark-dev rhash hyperfine time clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -4,9 +4,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "tests/about/VersionSamples.h"
-#include "tests/ui/QtTestApplication.h"
-#include "tests/ui/ScriptedQtBackend.h"
-#include "ui/VerifyDlg.h"
+#include "tests/ui/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -104,24 +102,18 @@ void WhenTheAboutBoxIsUp(std::function<void(QtDialogWindow&)> person, Qt::Key ke
     poll->start();
 }
 
-class AboutBoxTest : public ::testing::Test
+// The main window's fixture (Qt backend, settings in memory), with an About box of its own.
+class AboutBoxTest : public MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        TestApplication();
-        m_backend = std::make_unique<CScriptedQtBackend>();
-        AfxSetBackend(m_backend.get());
-    }
     void TearDown() override
     {
         m_about.reset();
-        AfxSetBackend(nullptr);
-        m_backend.reset();
+        MainWindowFixture::TearDown();
     }
 
     // An About box of the file at `path` (the own executable when null), up and active.
-    QtDialogWindow& Open(const char* path = nullptr)
+    QtDialogWindow& OpenAbout(const char* path = nullptr)
     {
         m_about = std::make_unique<CVersionAboutDlg>(path);
         m_about->Create();
@@ -131,13 +123,12 @@ protected:
         return *window;
     }
 
-    std::unique_ptr<CScriptedQtBackend> m_backend;
     std::unique_ptr<CVersionAboutDlg> m_about;
 };
 
 TEST_F(AboutBoxTest, ShowsTheProgramsOwnRecordWithCommentsSelected)
 {
-    QtDialogWindow& window = Open();
+    QtDialogWindow& window = OpenAbout();
     AboutView expected;
     expected.title = "About about_widget_tests";
     expected.names = kEightNames;
@@ -153,7 +144,7 @@ TEST_F(AboutBoxTest, ShowsTheProgramsOwnRecordWithCommentsSelected)
 
 TEST_F(AboutBoxTest, ChoosingAnItemShowsItsValue)
 {
-    QtDialogWindow& window = Open();
+    QtDialogWindow& window = OpenAbout();
     const struct
     {
         int row;
@@ -202,7 +193,7 @@ TEST_F(AboutBoxTest, OtherRecords)
         {"no_translation", {"PrivateBuild"}, "", true, "", "", ""},
     };
     for (const auto& c : cases) {
-        QtDialogWindow& window = Open(Sample(c.sample).c_str());
+        QtDialogWindow& window = OpenAbout(Sample(c.sample).c_str());
         const AboutView view = Look(window);
         EXPECT_EQ(view.title, QString("About version_sample_") + c.sample);
         EXPECT_EQ(view.names, kEightNames + c.extraNames) << c.sample;
@@ -217,7 +208,7 @@ TEST_F(AboutBoxTest, OtherRecords)
 
 TEST_F(AboutBoxTest, AnItemWithoutAValueShowsNoneGreyed)
 {
-    QtDialogWindow& window = Open(Sample("no_comments").c_str());
+    QtDialogWindow& window = OpenAbout(Sample("no_comments").c_str());
     ClickItem(window, 1);  // CompanyName is there
     EXPECT_EQ(Look(window).value, "The Quenvik project");
     EXPECT_TRUE(Look(window).valueEnabled);
@@ -241,31 +232,12 @@ TEST_F(AboutBoxTest, TwoOpeningsShowTheSame)
 }
 
 // The main window's system menu: the entry, and the commands that open the box.
-class MainWindowSystemMenuTest : public AboutBoxTest
-{
-protected:
-    void OpenMain()
-    {
-        m_main = std::make_unique<CVerifyDlg>();
-        m_main->Create();
-        m_window = CQtBackend::WindowOf(m_main->m_hWnd);
-        m_window->ShowAndActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
-    }
-    void TearDown() override
-    {
-        m_main.reset();
-        AboutBoxTest::TearDown();
-    }
-
-    std::unique_ptr<CVerifyDlg> m_main;
-    QtDialogWindow* m_window = nullptr;
-};
+using MainWindowSystemMenuTest = MainWindowFixture;
 
 TEST_F(MainWindowSystemMenuTest, TheAboutEntryOpensTheAboutBox)
 {
-    OpenMain();
-    CMenu* menu = m_main->GetSystemMenu(FALSE);
+    Open();
+    CMenu* menu = m_dialog->GetSystemMenu(FALSE);
     ASSERT_EQ(menu->GetMenuItemCount(), 2);
     EXPECT_EQ(menu->GetItem(0)->flags & MF_SEPARATOR, MF_SEPARATOR);
     EXPECT_EQ(menu->GetItem(1)->id, static_cast<UINT>(IDM_ABOUTBOX));
@@ -289,25 +261,25 @@ TEST_F(MainWindowSystemMenuTest, TheAboutEntryOpensTheAboutBox)
     EXPECT_EQ(seen.title, "About about_widget_tests");
     EXPECT_EQ(seen.value, "Used to calculate and verify the CRC of disks and directories.");
     EXPECT_TRUE(QTest::qWaitFor([] { return ActiveAboutBox() == nullptr; }));
-    EXPECT_FALSE(m_main->IsEnded());
+    EXPECT_FALSE(m_dialog->IsEnded());
 }
 
 TEST_F(MainWindowSystemMenuTest, CommandsSixteenToThirtyOneOpenIt)
 {
-    OpenMain();
+    Open();
     for (UINT id : {16u, 17u, 31u}) {
         bool opened = false;
         WhenTheAboutBoxIsUp([&opened](QtDialogWindow&) { opened = true; });
-        m_main->SendMessage(WM_SYSCOMMAND, id);
+        m_dialog->SendMessage(WM_SYSCOMMAND, id);
         EXPECT_TRUE(opened) << id;
     }
     // 32 is another command: the default handling, which knows none such.
     QtDialogWindow* seen = nullptr;
     QTimer::singleShot(50, [&seen] { seen = ActiveAboutBox(); });
-    m_main->SendMessage(WM_SYSCOMMAND, 32);
+    m_dialog->SendMessage(WM_SYSCOMMAND, 32);
     QTest::qWait(100);
     EXPECT_EQ(seen, nullptr);
-    EXPECT_FALSE(m_main->IsEnded());
+    EXPECT_FALSE(m_dialog->IsEnded());
 }
 
 }  // namespace
