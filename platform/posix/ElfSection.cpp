@@ -135,7 +135,8 @@ bool MemoryByteSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t co
 {
     if (offset > m_size || count > m_size - offset)
         return false;
-    std::memcpy(buffer, m_data + offset, count);
+    if (count > 0)
+        std::memcpy(buffer, m_data + offset, count);
     return true;
 }
 
@@ -144,7 +145,7 @@ bool ReadElfSection(const ByteSource& source, const char* name, std::size_t maxS
 {
     ElfFile file(source);
     Section section;
-    if (!file.Open() || !file.Find(name, section) || !file.HasContents(section))
+    if (!file.Open() || !file.Find(name, section) || !file.HasContents(section) || section.size == 0)
         return false;
     const std::size_t count = section.size < maxSize ? static_cast<std::size_t>(section.size) : maxSize;
     contents.resize(count);

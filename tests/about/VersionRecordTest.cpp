@@ -249,6 +249,7 @@ TEST(VersionRecord, DamagedFilesGiveNoRecordOrNotFound)
         {"extended count, none kept", [](Bytes& b) { Put(b, 0x3C, 0, 2); }, kAbsent, kAbsent},
         {"section beyond the file", [&](Bytes& b) { Put(b, at.sectionHeader + 24, b.size() - 8, 8); }, kAbsent, kAbsent},
         {"section of 2^48 bytes", [&](Bytes& b) { Put(b, at.sectionHeader + 32, 1ull << 48, 8); }, kAbsent, kAbsent},
+        {"empty section", [&](Bytes& b) { Put(b, at.sectionHeader + 32, 0, 8); }, kAbsent, kAbsent},
         {"section without contents", [&](Bytes& b) { Put(b, at.sectionHeader + 4, 8, 4); }, kAbsent, kAbsent},
         {"section name out of range", [&](Bytes& b) { Put(b, at.sectionHeader, 0xFFFFFFF0, 4); }, kAbsent, kAbsent},
         {"record longer than its section", [&](Bytes& b) { Put(b, at.record, 0xFFFF, 2); }, kAbsent, kAbsent},
