@@ -7,6 +7,7 @@
 #include "res/AppResources.h"
 #include "ui/VerifyDlg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -24,6 +25,7 @@ enum ExitStatus
     kUsage = 2,      // bad arguments or input
     kNoFiles = 3,    // no files in the directory tree
     kReadError = 4,  // a file could not be read
+    kUnreadableFolders = 5,  // some folders could not be read (only when all else went well)
 };
 
 const char kUsageText[] =
@@ -49,30 +51,55 @@ const char kUsageText[] =
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
-    "A result line holding a control character (C1 included) or a byte that is not UTF-8,\n"
-    "or starting with a backslash, is written with a leading backslash and \\\\, \\n, \\r,\n"
-    "\\t or \\xHH (one per byte) for those characters.\n"
+    "A result line or message holding a control character (C1 included) or a byte that is not\n"
+    "UTF-8, or starting with a backslash, is written with a leading backslash and \\\\, \\n,\n"
+    "\\r, \\t or \\xHH (one per byte) for those characters.\n"
+    "\n"
+    "Files of the kernel's pseudo file systems (proc, sysfs, debugfs, cgroup, ...), FIFOs,\n"
+    "sockets and devices have no stored contents: they are not listed, and such file systems\n"
+    "are not entered. Each directory is listed once, under the first path that reaches it.\n"
     "\n"
     "Exit status:\n"
     "  0  the cumulative CRC matches, or the CRCs were computed; the tree equals the record\n"
     "  1  the cumulative CRC fails to match; the tree differs from the record\n"
     "  2  usage or input error; a record that cannot be read, or a file not written\n"
     "  3  no files in the directory tree\n"
-    "  4  a file could not be read (with --compare: nothing else differs)\n";
+    "  4  a file could not be read, or it changed while it was being read (with --compare:\n"
+    "     nothing else differs)\n"
+    "  5  some folders could not be read: their files are not in the results (given only\n"
+    "     when none of the statuses above applies)\n";
 
-int FinishOutput(int status)
+// Flushes stdout: a failed write (a full disk, a closed pipe) is an error, not a success.
+int FinishOutput(int status, const char* what = "the results")
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "quenvik-verify: cannot write the results\n");
+        std::fprintf(stderr, "quenvik-verify: cannot write %s\n", what);
         return kUsage;
     }
     return status;
 }
 
-int Usage(const char* problem)
+// Messages name files and arguments: escaped like result lines, so no name can write terminal
+// controls or a line of its own.
+void PrintMessage(const std::string& text)
 {
-    std::fprintf(stderr, "quenvik-verify: %s\nTry 'quenvik-verify --help'.\n", problem);
+    std::fprintf(stderr, "quenvik-verify: %s\n", EscapeResultLine(text).c_str());
+}
+
+int Usage(const std::string& problem)
+{
+    PrintMessage(problem);
+    std::fputs("Try 'quenvik-verify --help'.\n", stderr);
     return kUsage;
+}
+
+// A read error's message names no file (as the window's does); here the file is named too.
+std::string NameTheFileRead(const CString& message, const CString& file)
+{
+    std::string text(message.View());
+    if (!file.IsEmpty() && text.find(file.View()) == std::string::npos)
+        ((text += " (while reading ") += file.View()) += ")";
+    return text;
 }
 
 bool IsHex(const std::string& text)
@@ -188,9 +215,14 @@ bool WriteRunFiles(const RunRecorder& recorder, const std::string& recordPath, c
     return true;
 }
 
+// The argument as the kernel reads it: ".." after a link leads up from the link's target, so
+// such a path is resolved on disk, not as text.
 std::string AbsoluteDirectory(const std::string& argument)
 {
-    std::string path = std::filesystem::absolute(argument).lexically_normal().string();
+    const std::filesystem::path given = std::filesystem::absolute(argument);
+    std::error_code error;
+    const bool goesUp = std::any_of(given.begin(), given.end(), [](const auto& part) { return part == ".."; });
+    std::string path = (goesUp ? std::filesystem::canonical(given, error) : given.lexically_normal()).string();
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
@@ -223,10 +255,10 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsageText, stdout);
-            return kVerified;
+            return FinishOutput(kVerified, "the help text");
         }
         if (arg == "--version")
-            return PrintVersion();
+            return FinishOutput(PrintVersion(), "the version");
         if (arg == "--file-by-file") {
             fileByFile = true;
         } else if (arg == "--unknown") {
@@ -243,7 +275,7 @@ int main(int argc, char** argv)
         } else if (TakeFileOption(arg, argc, argv, i, {{"--save", &recordPath}, {"--sfv", &sfvPath}, {"--compare", &comparePath}},
                                   problem)) {
             if (!problem.empty())
-                return Usage(problem.c_str());
+                return Usage(problem);
         } else if (arg == "--") {
             if (i + 1 < argc && !haveDirectory) {
                 directory = argv[++i];
@@ -252,7 +284,7 @@ int main(int argc, char** argv)
             if (i + 1 < argc)
                 return Usage("only one directory can be given");
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return Usage(("unknown option " + arg).c_str());
+            return Usage("unknown option " + arg);
         } else if (haveDirectory) {
             return Usage("only one directory can be given");
         } else {
@@ -284,7 +316,7 @@ int main(int argc, char** argv)
         return Usage("the expected CRC must be 8 hexadecimal digits");
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error)) {
-        std::fprintf(stderr, "quenvik-verify: %s: not a directory that can be read\n", directory.c_str());
+        PrintMessage(directory + ": not a directory that can be read");
         return kUsage;
     }
 
@@ -298,12 +330,14 @@ int main(int argc, char** argv)
     CHeadlessBackend& backend = AfxGetHeadlessBackend();
     int stopMessages = 0, otherMessages = 0;
     ResultPrinter* printer = nullptr;
+    const CString* fileRead = nullptr;
     backend.onMessageBox = [&](const MessageBoxRecord& m) {
         if (printer)
             printer->ClearProgress();
         std::fflush(stdout);
-        std::fprintf(stderr, "quenvik-verify: %s\n", m.text.GetString());
-        ((m.type & MB_ICONMASK) == MB_ICONSTOP ? stopMessages : otherMessages)++;
+        const bool stop = (m.type & MB_ICONMASK) == MB_ICONSTOP;
+        PrintMessage(stop && fileRead ? NameTheFileRead(m.text, *fileRead) : std::string(m.text.View()));
+        (stop ? stopMessages : otherMessages)++;
         return IDOK;
     };
 
@@ -312,6 +346,7 @@ int main(int argc, char** argv)
     backend.watcher = &resultPrinter;
     CVerifyDlg dialog;
     dialog.Create();
+    fileRead = &dialog.m_strCurrentFile;
     dialog.m_strDirectory = AbsoluteDirectory(directory).c_str();
     if (!comparePath.empty()) {
         const CompareCounts counts = CompareWithRecord(dialog, record, stdout);
@@ -338,7 +373,7 @@ int main(int argc, char** argv)
     int status = kVerified;
     if (stopMessages > 0)
         status = kReadError;
-    else if (otherMessages > 0)
+    else if (otherMessages > (dialog.m_nUnreadableFolders > 0 ? 1 : 0))  // besides the one about folders
         status = kUsage;
     else if (dialog.m_FileList.GetCount() == 0)
         status = kNoFiles;
@@ -351,6 +386,8 @@ int main(int argc, char** argv)
     }
     if (status <= kMismatch && recorder.IsComplete() && !WriteRunFiles(recorder, recordPath, sfvPath))
         status = kUsage;
+    if (status == kVerified && dialog.m_nUnreadableFolders > 0)
+        status = kUnreadableFolders;
     dialog.DestroyWindow();
     backend.watcher = nullptr;
     return FinishOutput(status);

@@ -6,6 +6,7 @@
 #include "platform/posix/CFile.h"
 #include "platform/posix/CFileException.h"
 #include "platform/posix/CFileFind.h"
+#include "platform/posix/CTreeFind.h"
 #include "platform/posix/FileVersionInfo.h"
 #include "platform/posix/ModuleFileName.h"
 #include "platform/window/CMenu.h"

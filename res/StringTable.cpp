@@ -18,8 +18,10 @@ extern const StringResource g_stringTable[] = {
     {IDS_NO_FILES, "No files in directory tree or drive not ready."},
     {IDS_SELECT_DIRECTORY, "You must first select a directory."},
     {IDS_TOTAL_FILES, "Total Files = %i"},
+    {IDS_FOLDER_UNREADABLE, "%i folder could not be read, so its files are not in the results: %s"},
+    {IDS_FOLDERS_UNREADABLE, "%i folders could not be read, so their files are not in the results. The first: %s"},
 
-    // File errors: 61856 + cause; 61446 names a file without a name.
+    // File errors: 61856 + cause (61871: a file that changed while it was read); 61446 names a file without a name.
     {61446, "an unnamed file"},
     {61856, "No error occurred."},
     {61857, "An unknown error occurred while accessing %1."},
@@ -36,5 +38,6 @@ extern const StringResource g_stringTable[] = {
     {61868, "A locking violation occurred while accessing %1."},
     {61869, "Disk full while accessing %1."},
     {61870, "An attempt was made to access %1 past its end."},
+    {61871, "%1 changed while it was being read."},
 };
 extern const std::size_t g_stringTableSize = sizeof g_stringTable / sizeof g_stringTable[0];

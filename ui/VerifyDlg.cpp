@@ -15,7 +15,7 @@ END_MESSAGE_MAP()
 
 CVerifyDlg::CVerifyDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bCrcUnknown(FALSE), m_hIcon(AfxFindIcon(IDR_MAINFRAME)), m_posNextFile(nullptr),
-      m_FileList(10)
+      m_FileList(10), m_nUnreadableFolders(0)
 {
 }
 

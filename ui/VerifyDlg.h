@@ -24,12 +24,17 @@ public:
     CString m_strExpectedCrc;
     CString m_strDirectory;
     CStringList m_FileList;
+    // Folders the last scan could not list (their files are left out), and the first of them.
+    int m_nUnreadableFolders;
+    CString m_strFirstUnreadableFolder;
 
     // The directory scan: every file below m_strDirectory, in the fixed order.
     BOOL BuildFileList();
     void ScanDirectory(const CString& strDirectory);
     // The summary lines and verdict of a Compute run.
     void AddSummary();
+    // After a run: the message about folders the scan could not list, if there were any.
+    void ReportUnreadableFolders();
     // Select Directory: the chosen path, or null on cancel.
     LPCTSTR BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt);
     void OnSelectDirectory();

@@ -24,8 +24,10 @@ void CVerifyDlg::OnOK()
 
     GetDlgItem(IDOK)->SetFocus();
 
-    if (!BuildFileList())
+    if (!BuildFileList()) {
+        ReportUnreadableFolders();
         return;
+    }
 
     m_Crc.Reset();
     const int nPrefix = m_strDirectory.GetLength();
@@ -47,6 +49,7 @@ void CVerifyDlg::OnOK()
 
     m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);
     GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
+    ReportUnreadableFolders();
 }
 
 void CVerifyDlg::AddSummary()
@@ -74,4 +77,14 @@ void CVerifyDlg::AddSummary()
 
     line.LoadString(actual.CompareNoCase(m_strExpectedCrc) == 0 ? IDS_CRC_MATCHES : IDS_CRC_FAILS);
     m_ResultList.AddString(line);
+}
+
+void CVerifyDlg::ReportUnreadableFolders()
+{
+    if (m_nUnreadableFolders == 0)
+        return;
+    CString format, text;
+    format.LoadString(m_nUnreadableFolders == 1 ? IDS_FOLDER_UNREADABLE : IDS_FOLDERS_UNREADABLE);
+    text.Format(format, m_nUnreadableFolders, m_strFirstUnreadableFolder.GetString());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

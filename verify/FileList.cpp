@@ -27,19 +27,16 @@ BOOL CVerifyDlg::BuildFileList()
 
 void CVerifyDlg::ScanDirectory(const CString& strDirectory)
 {
-    // "/" keeps its separator, so its pattern is "//*"; the listing reads that as "/*".
-    CFileFind finder;
-    if (finder.FindFile(strDirectory + "/*")) {
-        BOOL more;
-        do {
-            more = finder.FindNextFile();
-            if (finder.IsDots())
-                continue;
-            if (finder.IsDirectory())
-                ScanDirectory(finder.GetFilePath());
-            else if (!finder.IsSpecialFile())  // FIFOs, sockets, devices: nothing to verify
+    // The finder walks the tree without recursion, so no depth is too deep, and lists each real
+    // directory once: a link back up the tree, or a second link to one place, adds nothing.
+    CTreeFind finder;
+    if (finder.FindFile(strDirectory)) {
+        while (finder.FindNextFile())
+            if (!finder.IsSpecialFile())  // FIFOs, sockets, devices, pseudo files: nothing to verify
                 m_SortList.AddString(finder.GetFilePath());
-        } while (more);
     }
+    // Left out as the scan has always done, but counted, so that the run can say so.
+    m_nUnreadableFolders = finder.GetUnreadableCount();
+    m_strFirstUnreadableFolder = finder.GetFirstUnreadable();
     finder.Close();
 }

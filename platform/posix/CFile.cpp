@@ -64,6 +64,10 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     m_strFileName = fileName;
+    m_bCheckChanges = (openFlags & 0x0070) != shareDenyNone;
+    m_sizeAtOpen = st.st_size;
+    m_changeTimeAtOpen = st.st_ctim;
+    m_nBytesRead = 0;
     return TRUE;
 }
 
@@ -75,11 +79,27 @@ UINT CFile::Read(void* buffer, UINT count)
         const ssize_t n = ::read(m_fd, buffer, count);
         if (n >= 0) {
             g_bytesRead += static_cast<ULONGLONG>(n);
+            m_nBytesRead += static_cast<ULONGLONG>(n);
+            if (m_bCheckChanges)
+                CheckUnchanged(n == 0);
             return static_cast<UINT>(n);
         }
         if (errno != EINTR)
             throw CFileException::FromOsError(errno);
     }
+}
+
+void CFile::CheckUnchanged(bool atEnd)
+{
+    const auto size = static_cast<ULONGLONG>(m_sizeAtOpen);
+    bool changed = m_nBytesRead > size;  // also stops a file that never ends
+    if (atEnd && !changed) {
+        struct stat st;
+        changed = m_nBytesRead != size || (::fstat(m_fd, &st) == 0 && (st.st_ctim.tv_sec != m_changeTimeAtOpen.tv_sec ||
+                                                                        st.st_ctim.tv_nsec != m_changeTimeAtOpen.tv_nsec));
+    }
+    if (changed)
+        throw CFileException(CFileException::fileChanged, 0, m_strFileName);
 }
 
 void CFile::Close()

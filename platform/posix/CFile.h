@@ -2,8 +2,16 @@
 // Read access to one file. Opening refuses anything that is not a regular file (a FIFO, a
 // device, a directory), never blocks, and takes a shared advisory lock unless asked to share:
 // a file that another process holds under an exclusive lock cannot be opened.
+//
+// Unless opened with shareDenyNone, a file may not change while it is open; as nothing keeps
+// other processes from writing it, Read checks instead: more bytes than the file had at the
+// open, fewer by the end, or a change time that moved, throw CFileException::fileChanged
+// naming the file, at once when the bytes run over.
 #include "platform/posix/CFileException.h"
 #include "platform/core/CString.h"
+
+#include <ctime>
+#include <sys/types.h>
 
 class CFile
 {
@@ -29,7 +37,7 @@ public:
     // FALSE on failure, with the details in *error when given.
     BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
     // Reads up to `count` bytes; 0 only at the end. A failed read throws CFileException
-    // without a file name.
+    // without a file name; a file found changed throws one naming it.
     UINT Read(void* buffer, UINT count);
     void Close();
     // Closes without throwing; for error paths.
@@ -39,6 +47,12 @@ public:
     static ULONGLONG GetTotalBytesRead();
 
 private:
+    void CheckUnchanged(bool atEnd);
+
     int m_fd = -1;
     CString m_strFileName;
+    bool m_bCheckChanges = false;
+    off_t m_sizeAtOpen = 0;
+    timespec m_changeTimeAtOpen{};
+    ULONGLONG m_nBytesRead = 0;
 };

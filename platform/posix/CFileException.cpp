@@ -71,7 +71,7 @@ CFileException CFileException::FromOsError(LONG osError, LPCTSTR fileName)
 CString CFileException::GetErrorMessage() const
 {
     CString text;
-    if (m_cause < none || m_cause > endOfFile || !text.LoadString(AFX_IDP_FILE_NONE + static_cast<UINT>(m_cause)))
+    if (m_cause < none || m_cause > fileChanged || !text.LoadString(AFX_IDP_FILE_NONE + static_cast<UINT>(m_cause)))
         return CString();
     CString name = m_strFileName;
     if (name.IsEmpty())

@@ -23,6 +23,7 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        fileChanged,  // ours: the file changed while it was being read
     };
 
     explicit CFileException(int cause = none, LONG osError = -1, LPCTSTR fileName = nullptr);

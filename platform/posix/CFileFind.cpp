@@ -2,20 +2,12 @@
 
 #include "platform/posix/LongPath.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
-namespace {
-// Directories being listed right now, by every live CFileFind of this thread.
-thread_local std::vector<std::pair<dev_t, ino_t>> t_active;
-}
+using quenvik::posix::EntryKind;
 
 CFileFind::CFileFind() = default;
 CFileFind::~CFileFind() { Close(); }
@@ -40,115 +32,52 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
     if (fd < 0)
         return FALSE;
     struct stat st;
-    if (::fstat(fd, &st) != 0 ||
-        std::find(t_active.begin(), t_active.end(), std::make_pair(st.st_dev, st.st_ino)) != t_active.end()) {
-        ::close(fd);
-        return FALSE;
-    }
-    m_dev = st.st_dev;
-    m_ino = st.st_ino;
-    t_active.emplace_back(m_dev, m_ino);
-    m_bRegistered = true;
-
-    // Raw getdents64 into one buffer kept for the thread: a DIR stream would take (and fault
-    // in) fresh memory for every directory of a walk.
-    thread_local std::vector<char> t_buffer(64 * 1024);
-    for (;;) {
-        const ssize_t got = ::getdents64(fd, t_buffer.data(), t_buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;  // the end, or a read error: that ends the listing as if no entries followed
-        for (ssize_t at = 0; at < got;) {
-            const auto* d = reinterpret_cast<const dirent64*>(t_buffer.data() + at);
-            at += d->d_reclen;
-            AddEntry(fd, d->d_name, d->d_type, match, matchAll);
-        }
-    }
+    if (::fstat(fd, &st) == 0)
+        m_listing.Read(fd, st.st_dev, matchAll ? nullptr : match.GetString());
     ::close(fd);
-    if (m_entries.empty()) {
-        Close();
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CFileFind::AddEntry(int directoryFd, const char* name, unsigned char type, const CString& match, bool matchAll)
-{
-    if (!matchAll && ::fnmatch(match, name, FNM_PERIOD) != 0)
-        return;
-    Kind kind = kFile;
-    switch (type) {
-    case DT_REG:
-        break;
-    case DT_DIR:
-        kind = kDirectory;
-        break;
-    case DT_FIFO:
-    case DT_SOCK:
-    case DT_CHR:
-    case DT_BLK:
-        kind = kSpecial;
-        break;
-    default: {  // a link, or a file system that does not tell: ask, following links
-        struct stat target;
-        if (::fstatat(directoryFd, name, &target, 0) == 0) {
-            if (S_ISDIR(target.st_mode))
-                kind = kDirectory;
-            else if (!S_ISREG(target.st_mode))
-                kind = kSpecial;
-        }  // else: dangling or vanished; listed, and its open will say why it failed
-    }
-    }
-    const std::size_t length = std::strlen(name);
-    m_entries.push_back({m_names.size(), kind});
-    m_names.insert(m_names.end(), name, name + length + 1);
+    return m_listing.Count() > 0;
 }
 
 BOOL CFileFind::FindNextFile()
 {
-    if (m_nCurrent < m_entries.size())
+    if (m_nCurrent < m_listing.Count())
         ++m_nCurrent;
-    return m_nCurrent < m_entries.size();
+    return m_nCurrent < m_listing.Count();
 }
 
 void CFileFind::Close()
 {
-    if (m_bRegistered) {
-        auto it = std::find(t_active.rbegin(), t_active.rend(), std::make_pair(m_dev, m_ino));
-        if (it != t_active.rend())
-            t_active.erase(std::next(it).base());
-        m_bRegistered = false;
-    }
-    m_entries.clear();
-    m_names.clear();
+    m_listing.Clear();
     m_nCurrent = 0;
 }
 
-BOOL CFileFind::IsDots() const
+BOOL CFileFind::IsDots() const { return m_nCurrent && m_listing.IsDots(m_nCurrent - 1); }
+BOOL CFileFind::IsDirectory() const
 {
-    if (m_nCurrent == 0)
-        return FALSE;
-    const char* name = NameOf(m_entries[m_nCurrent - 1]);
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    return m_nCurrent && (m_listing.Kind(m_nCurrent - 1) == EntryKind::directory ||
+                          m_listing.Kind(m_nCurrent - 1) == EntryKind::linkToDirectory);
 }
+BOOL CFileFind::IsSpecialFile() const { return m_nCurrent && m_listing.Kind(m_nCurrent - 1) == EntryKind::special; }
 
-BOOL CFileFind::IsDirectory() const { return m_nCurrent && m_entries[m_nCurrent - 1].kind == kDirectory; }
-BOOL CFileFind::IsSpecialFile() const { return m_nCurrent && m_entries[m_nCurrent - 1].kind == kSpecial; }
-
-CString CFileFind::GetFileName() const { return m_nCurrent ? CString(NameOf(m_entries[m_nCurrent - 1])) : CString(); }
+CString CFileFind::GetFileName() const { return m_nCurrent ? CString(m_listing.Name(m_nCurrent - 1)) : CString(); }
 
 CString CFileFind::GetFilePath() const
 {
     if (!m_nCurrent)
         return CString();
-    const char* name = NameOf(m_entries[m_nCurrent - 1]);
+    return JoinDirectoryAndName(m_strRoot.GetString(), static_cast<std::size_t>(m_strRoot.GetLength()),
+                                m_listing.Name(m_nCurrent - 1));
+}
+
+CString JoinDirectoryAndName(const char* directory, std::size_t directoryLength, const char* name)
+{
     const std::size_t nameLength = std::strlen(name);
+    const int length = static_cast<int>(directoryLength + 1 + nameLength);
     CString path;
-    char* p = path.GetBuffer(m_strRoot.GetLength() + 1 + static_cast<int>(nameLength));
-    std::memcpy(p, m_strRoot.GetString(), static_cast<std::size_t>(m_strRoot.GetLength()));
-    p[m_strRoot.GetLength()] = '/';
-    std::memcpy(p + m_strRoot.GetLength() + 1, name, nameLength);
-    path.ReleaseBuffer(m_strRoot.GetLength() + 1 + static_cast<int>(nameLength));
+    char* p = path.GetBuffer(length);
+    std::memcpy(p, directory, directoryLength);
+    p[directoryLength] = '/';
+    std::memcpy(p + directoryLength + 1, name, nameLength);
+    path.ReleaseBuffer(length);
     return path;
 }

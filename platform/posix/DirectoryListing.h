@@ -1,0 +1,44 @@
+#pragma once
+// The entries of one directory, read at once into one block of names, each with its kind. Links
+// are followed for the kind; a dangling link counts as a file.
+#include <cstddef>
+#include <sys/types.h>
+#include <vector>
+
+namespace quenvik::posix {
+
+enum class EntryKind : unsigned char
+{
+    file,
+    directory,
+    linkToDirectory,
+    special,  // FIFOs, sockets, devices, and files of pseudo file systems: no contents to verify
+};
+
+class DirectoryListing
+{
+public:
+    // Reads the entries of the open directory `fd` on device `device` whose names match `pattern`
+    // (fnmatch; null for all), "." and ".." included. FALSE when a read failed part-way: the
+    // entries read before stay.
+    bool Read(int fd, dev_t device, const char* pattern = nullptr);
+    void Clear();
+
+    std::size_t Count() const { return m_entries.size(); }
+    const char* Name(std::size_t i) const { return m_names.data() + m_entries[i].nameOffset; }
+    EntryKind Kind(std::size_t i) const { return m_entries[i].kind; }
+    bool IsDots(std::size_t i) const;
+
+private:
+    void Add(int fd, dev_t device, const char* name, unsigned char type);
+
+    struct Entry
+    {
+        std::size_t nameOffset;
+        EntryKind kind;
+    };
+    std::vector<char> m_names;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace quenvik::posix
