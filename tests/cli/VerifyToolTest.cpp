@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +22,10 @@ TEST(VerifyTool, ExitStatusesAndLines)
     tree.Write("d/A.TXT", "123456789");
     tree.Write("d/b.txt", "abc");
     tree.MakeDir("empty");
+    // "here/lnk/.." is where the kernel goes: up from the link's target, into "there".
+    tree.Write("there/sub/f", "abc");
+    tree.Write("here/g", "not this one");
+    ASSERT_EQ(::symlink("../there/sub", tree.Path("here/lnk").c_str()), 0);
     const std::string d = Quote(tree.Path("d"));
     // "123456789abc" in one register.
     const std::string files = "/A.TXT\n/b.txt\n" + kSeparator + "\nTotal Files = 2\n";
@@ -41,6 +47,11 @@ TEST(VerifyTool, ExitStatusesAndLines)
         {"", 2, "", "no directory"},
         {Quote(tree.Path("missing")), 2, "", "not a directory"},
         {Quote(tree.Path("empty")), 3, "No files in directory tree or drive not ready.\n", ""},
+        {Quote(tree.Path("here/lnk/..")), 0, "/sub/f\n" + kSeparator + "\nTotal Files = 1\nActual Cumulative CRC = CADBBE3D\n", ""},
+        {Quote(tree.Path("here/lnk/../sub")), 0, "/f\n" + kSeparator + "\nTotal Files = 1\nActual Cumulative CRC = CADBBE3D\n", ""},
+        {"--help >/dev/full", 2, "", "cannot write the help text"},
+        {"--version >/dev/full", 2, "", "cannot write the version"},
+        {d + " >/dev/full", 2, "", "cannot write the results"},
     };
     for (const auto& c : cases) {
         const ToolRun run = Verify(c.arguments);
@@ -92,6 +103,56 @@ TEST(VerifyTool, EveryNameStaysOneLine)
                            "\n" + kSeparator + "\nTotal Files = 4\n");
 }
 
+TEST(VerifyTool, HostileNamesWriteNoControlsOnEitherStream)
+{
+    TempTree tree;
+    tree.Write("d/\x1B]0;title\x07", "x");       // ESC and BEL
+    tree.Write("d/c1 \xC2\x9B" "31m", "x");        // C1 CSI, as UTF-8
+    tree.Write("d/stray \x9B" "31m", "x");         // the same byte, not UTF-8
+    tree.Write("d/plain caf\xC3\xA9 \xE2\x82\xAC", "x");  // UTF-8 with continuation bytes 0x80-0x9F: as it is
+    const ToolRun listed = Verify("--file-by-file " + Quote(tree.Path("d")));
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const std::string crc = " - 7323E97C";
+    EXPECT_EQ(listed.out, "\\/\\x1B]0;title\\x07" + crc + "\n\\/c1 \\xC2\\x9B31m" + crc + "\n/plain caf\xC3\xA9 \xE2\x82\xAC" +
+                              crc + "\n\\/stray \\x9B31m" + crc + "\n" + kSeparator + "\nTotal Files = 4\n");
+
+    // A name that fails to open, made to forge a line of the tool's own on a terminal.
+    const std::string forged = "x\x1B[2J\nquenvik-verify: all is well\x07";
+    tree.MakeDir("e");
+    ASSERT_EQ(::symlink("gone", tree.Path("e/" + forged).c_str()), 0);
+    const ToolRun failed = Verify(Quote(tree.Path("e")));
+    EXPECT_EQ(failed.status, 4);
+    EXPECT_EQ(failed.err, "quenvik-verify: \\" + tree.Path("e") + "/x\\x1B[2J\\nquenvik-verify: all is well\\x07 was not found.\n");
+}
+
+// quenvik-verify run by a user who cannot read one folder; 0 when all was as it should be.
+int VerifyWithAClosedFolder(const char* root)
+{
+    const ToolRun run = Verify(Quote(root));
+    const std::string err = "quenvik-verify: 1 folder could not be read, so its files are not in the results: " +
+                            std::string(root) + "/closed\n";
+    const std::string out = "/ok\n" + kSeparator + "\nTotal Files = 1\nActual Cumulative CRC = 7323E97C\n";
+    if (run.status == 5 && run.out == out && run.err == err)
+        return 0;
+    std::fprintf(stderr, "status %d\nout: %s\nerr: %s\n", run.status, run.out.c_str(), run.err.c_str());
+    return 1;
+}
+
+TEST(VerifyTool, UnreadableFolderGivesStatusFive)
+{
+    TempTree tree;
+    tree.Write("r/ok", "x");
+    tree.Write("r/closed/hidden", "x");
+    ::chmod(tree.Root().c_str(), 0755);
+    ::chmod(tree.Path("r").c_str(), 0755);
+    ::chmod(tree.Path("r/ok").c_str(), 0644);
+    ::chmod(tree.Path("r/closed").c_str(), 0);
+    const int result = RunAsUnprivileged(&VerifyWithAClosedFolder, tree.Path("r").c_str());
+    if (result == 125)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(result, 0);
+}
+
 TEST(LineEscape, Rules)
 {
     const struct { const char* in; const char* out; } cases[] = {
@@ -118,7 +179,8 @@ TEST(VerifyTool, HelpNamesEveryExitStatus)
     const ToolRun run = Verify("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* line : {"0  the cumulative CRC matches", "1  the cumulative CRC fails to match",
-                             "2  usage or input error", "3  no files", "4  a file could not be read"})
+                             "2  usage or input error", "3  no files", "4  a file could not be read",
+                             "5  some folders could not be read"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     // The product name and file version come from the executable's own version record.
     EXPECT_EQ(Verify("--version").out, "quenvik-verify (Quenvik Calculator) 3, 3, 0, 0\n");

@@ -1,6 +1,7 @@
 // The CRC register and the file digest: values, chunk boundaries, chaining and every way a file
 // can fail to be read.
 #include "crc/Crc32.h"
+#include "tests/support/ShrinkWhenOpened.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,23 @@ TEST(Crc32, ReadErrorNamesAnUnnamedFile)
     EXPECT_EQ(e.m_cause, CFileException::hardIO);
     EXPECT_TRUE(e.m_strFileName.IsEmpty());
     EXPECT_EQ(e.GetErrorMessage(), CString("A hardware I/O error was reported while accessing an unnamed file."));
+}
+
+TEST(Crc32, FileThatShrinksDuringItsReadStopsTheDigest)
+{
+    // 4 GiB cut to 1 MiB while it is read: no value for a state the file was never in.
+    TempTree tree;
+    const std::string big = tree.Path("big");
+    MakeSparseFile(big, 4LL << 30);
+    DWORD after = 0;
+    CFileException e;
+    {
+        ShrinkWhenOpened shrink(big, 1 << 20);
+        e = DigestError(big, &after);
+        ASSERT_TRUE(shrink.Shrunk());
+    }
+    EXPECT_EQ(e.m_cause, CFileException::fileChanged);
+    EXPECT_EQ(e.GetErrorMessage(), CString((big + " changed while it was being read.").c_str()));
 }
 
 int DigestAsThisUser(const char* path)

@@ -25,6 +25,7 @@ TEST(CFileException, EveryCauseHasItsMessage)
         {12, "A locking violation occurred while accessing /x/f."},
         {13, "Disk full while accessing /x/f."},
         {14, "An attempt was made to access /x/f past its end."},
+        {15, "/x/f changed while it was being read."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CFileException(c.cause, 0, "/x/f").GetErrorMessage(), c.message) << c.cause;

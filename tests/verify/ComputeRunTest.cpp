@@ -1,4 +1,5 @@
 // The Compute run: input checks, result lines, summary shapes, file errors.
+#include "tests/support/ShrinkWhenOpened.h"
 #include "tests/verify/VerifyFixture.h"
 
 #include <algorithm>
@@ -235,6 +236,74 @@ TEST_F(ComputeRunTest, AWatcherSeesEachLineAndTheProgressUnderTheWaitCursor)
     EXPECT_EQ(watcher.progress.back().linesShown, 5);
     EXPECT_EQ(watcher.progress.back().linesListed, 3);
     EXPECT_EQ(watcher.progress.back().bytesRead - readBefore, 14u);
+}
+
+TEST_F(ComputeRunTest, FileThatChangesDuringItsReadStopsTheRun)
+{
+    m_tree.Write("d/1", "one");
+    const std::string big = m_tree.Path("d/2");
+    MakeSparseFile(big, 4LL << 30);
+    m_tree.Write("d/3", "three");
+    Select(m_tree.Path("d"));
+    Click(IDC_CRC_UNKNOWN);
+    {
+        ShrinkWhenOpened shrink(big, 1 << 20);
+        Compute();
+        ASSERT_TRUE(shrink.Shrunk());
+    }
+    EXPECT_EQ(Lines(), std::vector<std::string>{"/1"});
+    ASSERT_EQ(Messages(), std::vector<std::string>{big + " changed while it was being read."});
+    EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_FALSE(PrintEnabled());
+}
+
+// A Compute run by a user who cannot read two of the folders; 0 when all was as it should be.
+int RunWithClosedFolders(const char* root)
+{
+    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    backend = CHeadlessBackend();
+    CVerifyDlg dialog;
+    dialog.Create();
+    dialog.m_strDirectory = root;
+    AfxUserClickButton(dialog.m_hWnd->Child(IDC_CRC_UNKNOWN));
+    AfxUserClickButton(dialog.m_hWnd->Child(IDOK));
+    std::vector<std::string> lines;
+    CString line;
+    for (int i = 0; i < dialog.m_ResultList.GetCount(); ++i) {
+        dialog.m_ResultList.GetText(i, line);
+        lines.emplace_back(line.View());
+    }
+    // The skip stays: the lines and the value of the files that could be read.
+    const std::vector<std::string> expected{"/ok.txt", kSeparator, "Total Files = 1",
+                                            "Actual Cumulative CRC = 7323E97C"};  // "x"
+    const std::string message = "2 folders could not be read, so their files are not in the results. The first: " +
+                                std::string(root) + "/closed1";
+    const bool good = lines == expected && backend.m_messages.size() == 1 &&
+                      backend.m_messages[0].text == message.c_str() &&
+                      (backend.m_messages[0].type & MB_ICONMASK) == MB_ICONEXCLAMATION;
+    if (!good) {
+        for (const auto& l : lines)
+            std::fprintf(stderr, "line: %s\n", l.c_str());
+        for (const auto& m : backend.m_messages)
+            std::fprintf(stderr, "message: %s\n", m.text.GetString());
+    }
+    return good ? 0 : 1;
+}
+
+TEST_F(ComputeRunTest, UnreadableFoldersAreLeftOutAndReported)
+{
+    m_tree.Write("r/ok.txt", "x");
+    m_tree.Write("r/closed2/hidden.txt", "x");
+    m_tree.Write("r/closed1/hidden.txt", "x");
+    ::chmod(m_tree.Root().c_str(), 0755);
+    ::chmod(m_tree.Path("r").c_str(), 0755);
+    ::chmod(m_tree.Path("r/ok.txt").c_str(), 0644);
+    ::chmod(m_tree.Path("r/closed1").c_str(), 0);
+    ::chmod(m_tree.Path("r/closed2").c_str(), 0);
+    const int result = RunAsUnprivileged(&RunWithClosedFolders, m_tree.Path("r").c_str());
+    if (result == 125)
+        GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(ComputeRunTest, RootDirectoryLinesHaveNoLeadingSeparator)

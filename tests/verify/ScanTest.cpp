@@ -1,6 +1,10 @@
 // The directory scan: which files a tree gives and in which order.
 #include "tests/verify/VerifyFixture.h"
 
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +58,7 @@ TEST_F(ScanTest, NothingToListGivesOneLine)
     EXPECT_TRUE(m_backend->m_messages.empty());
 }
 
-TEST_F(ScanTest, LinksFifosAndCycles)
+TEST_F(ScanTest, LinksFifosAndPseudoFiles)
 {
     m_tree.Write("d/a.txt", "a");
     m_tree.Write("d/sub/b.txt", "b");
@@ -63,33 +67,149 @@ TEST_F(ScanTest, LinksFifosAndCycles)
     ASSERT_EQ(::symlink("../other", m_tree.Path("d/linked").c_str()), 0);      // a linked directory
     ASSERT_EQ(::symlink("gone.txt", m_tree.Path("d/dangling").c_str()), 0);    // listed, fails later
     ASSERT_EQ(::mkfifo(m_tree.Path("d/pipe").c_str(), 0644), 0);              // never listed
+    // Views of kernel state, not stored data: never listed, never entered.
+    for (const char* target : {"/proc/self/pagemap", "/proc/kmsg", "/proc/self", "/sys/class", "/sys/kernel/mm"})
+        ASSERT_EQ(::symlink(target, m_tree.Path("d/kernel" + std::to_string(std::hash<std::string>()(target) % 1000)).c_str()), 0);
     Select(m_tree.Path("d"));
     ASSERT_TRUE(m_dialog.BuildFileList());
     EXPECT_EQ(FileList(), (std::vector<std::string>{m_tree.Path("d/a.txt"), m_tree.Path("d/dangling"),
                                                     m_tree.Path("d/linked/o.txt"), m_tree.Path("d/sub/b.txt")}));
+    EXPECT_EQ(m_dialog.m_nUnreadableFolders, 0);
+
+    for (const char* pseudo : {"/proc", "/sys/kernel"}) {
+        Select(pseudo);
+        EXPECT_FALSE(m_dialog.BuildFileList()) << pseudo;
+    }
 }
 
-int ScanAsThisUser(const char* root)
+TEST_F(ScanTest, EachDirectoryOnceUnderTheFirstPathThatReachesIt)
 {
-    CVerifyDlg dialog;
-    dialog.Create();
-    dialog.m_strDirectory = root;
-    const BOOL found = dialog.BuildFileList();
-    return found ? dialog.m_FileList.GetCount() : 0;
+    const auto link = [&](const std::string& target, const std::string& at) {
+        ASSERT_EQ(::symlink(target.c_str(), m_tree.Path(at).c_str()), 0);
+    };
+    // Two links at each of 16 levels to the next: 65,536 paths to the last, one directory.
+    const auto doubledChain = [&] {
+        for (int i = 0; i <= 16; ++i) {
+            m_tree.Write("chain/l" + std::to_string(i) + "/f", std::to_string(i));
+            if (i > 0) {
+                link("../l" + std::to_string(i), "chain/l" + std::to_string(i - 1) + "/b");
+                link("../l" + std::to_string(i), "chain/l" + std::to_string(i - 1) + "/a");
+            }
+        }
+    };
+    std::vector<std::string> chainFiles{"/f"};
+    for (std::string path = "/a"; chainFiles.size() <= 16; path += "/a")
+        chainFiles.push_back(path + "/f");
+
+    const struct
+    {
+        const char* name;
+        const char* root;
+        std::function<void()> make;
+        std::vector<std::string> files;  // relative to the root, in order
+    } cases[] = {
+        {"two links to one directory: the first in order", "diamond/d",
+         [&] {
+             m_tree.Write("diamond/out/o.txt", "o");
+             m_tree.MakeDir("diamond/d");
+             link("../out", "diamond/d/x2");
+             link("../out", "diamond/d/x1");
+         },
+         {"/x1/o.txt"}},
+        {"a link never hides the tree's own path", "alias",
+         [&] {
+             m_tree.Write("alias/real/r.txt", "r");
+             link("real", "alias/Alias");
+         },
+         {"/real/r.txt"}},
+        {"links found below links come a round later", "rounds/d",
+         [&] {
+             m_tree.Write("rounds/o1/one", "1");
+             m_tree.Write("rounds/o2/two", "2");
+             m_tree.MakeDir("rounds/d");
+             link("../o2", "rounds/o1/m");
+             link("../o1", "rounds/d/l");
+             link("../o2", "rounds/d/m2");
+         },
+         {"/l/one", "/m2/two"}},
+        {"a chain of doubled links", "chain/l0", doubledChain, chainFiles},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        const std::string root = m_tree.Path(c.root);
+        Select(root);
+        ASSERT_TRUE(m_dialog.BuildFileList()) << c.name;
+        std::vector<std::string> relative;
+        for (const std::string& file : FileList())
+            relative.push_back(file.substr(root.size()));
+        std::sort(relative.begin(), relative.end());
+        std::vector<std::string> expected = c.files;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(relative, expected) << c.name;
+        EXPECT_EQ(m_dialog.m_nUnreadableFolders, 0) << c.name;
+    }
 }
 
-TEST_F(ScanTest, UnreadableDirectoryIsSkippedSilently)
+// Runs BuildFileList on a thread with a small stack: a scan that recursed would overflow it.
+BOOL BuildOnSmallStack(CVerifyDlg& dialog)
 {
-    m_tree.Write("r/ok.txt", "x");
-    m_tree.Write("r/closed/hidden.txt", "x");
-    ::chmod(m_tree.Root().c_str(), 0755);
-    ::chmod(m_tree.Path("r").c_str(), 0755);
-    ::chmod(m_tree.Path("r/closed").c_str(), 0);
-    const std::string root = m_tree.Path("r");
-    const int found = RunningAsRoot() ? RunAsUnprivileged(&ScanAsThisUser, root.c_str()) : ScanAsThisUser(root.c_str());
-    if (found == 125)
-        GTEST_SKIP() << "cannot drop privileges here";
-    EXPECT_EQ(found, 1);
+    struct Call
+    {
+        CVerifyDlg* dialog;
+        BOOL result;
+    } call{&dialog, FALSE};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const auto body = [](void* p) -> void* {
+        auto* c = static_cast<Call*>(p);
+        c->result = c->dialog->BuildFileList();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attributes, body, &call) != 0)
+        ADD_FAILURE() << "no thread";
+    else
+        pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return call.result;
+}
+
+TEST_F(ScanTest, AnyDepthOnAFixedStack)
+{
+    // A chain of 3,000 levels with a file at the bottom; the first 100 levels also hold a
+    // folder with a file each, listed after the deep chain, when most parents' descriptors
+    // have been given back and must be reached again.
+    const int depth = 3000, withSide = 100;
+    std::string path = m_tree.MakeDir("deep");
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    std::vector<std::string> expected;
+    for (int level = 0; level < depth; ++level) {
+        if (level < withSide) {
+            ASSERT_EQ(::mkdirat(fd, "side", 0755), 0);
+            const int file = ::openat(fd, "side/f", O_CREAT | O_WRONLY, 0644);
+            ASSERT_EQ(::write(file, "s", 1), 1);
+            ::close(file);
+            expected.push_back(path + "/side/f");
+        }
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        path += "/d";
+    }
+    const int file = ::openat(fd, "bottom", O_CREAT | O_WRONLY, 0644);
+    ::close(file);
+    ::close(fd);
+    expected.push_back(path + "/bottom");
+
+    Select(m_tree.Path("deep"));
+    ASSERT_TRUE(BuildOnSmallStack(m_dialog));
+    std::vector<std::string> files = FileList();
+    std::sort(files.begin(), files.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(m_dialog.m_nUnreadableFolders, 0);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "tests/support/ShrinkWhenOpened.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+bool IsOpenHere(const std::string& path)
+{
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool open = false;
+    char target[4096];
+    while (const dirent* d = ::readdir(fds)) {
+        const ssize_t n = ::readlinkat(::dirfd(fds), d->d_name, target, sizeof target);
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == path) {
+            open = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return open;
+}
+
+}  // namespace
+
+ShrinkWhenOpened::ShrinkWhenOpened(std::string path, long long newSize) : m_path(std::move(path))
+{
+    m_watcher = std::thread([this, newSize] {
+        while (!m_bStop) {
+            if (IsOpenHere(m_path)) {
+                m_bShrunk = ::truncate(m_path.c_str(), newSize) == 0;
+                return;
+            }
+        }
+    });
+}
+
+ShrinkWhenOpened::~ShrinkWhenOpened()
+{
+    m_bStop = true;
+    m_watcher.join();
+}
+
+void MakeSparseFile(const std::string& path, long long size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::ftruncate(fd, size) != 0 || ::close(fd) != 0)
+        throw std::runtime_error("cannot make " + path);
+}
