@@ -23,15 +23,9 @@ const char* Reason(int cause)
     case CFileException::lockViolation: return "locking violation";
     case CFileException::diskFull: return "disk full";
     case CFileException::endOfFile: return "read past its end";
+    case CFileException::fileChanged: return "changed while it was read";
     default: return "read error";
     }
-}
-
-// The run's order: the sorted list's collation, then the bytes.
-bool RunsBefore(std::string_view a, std::string_view b)
-{
-    const int byCollation = quenvik::CollateTexts(a, b);
-    return byCollation != 0 ? byCollation < 0 : a < b;
 }
 
 class ComparePrinter
@@ -88,7 +82,7 @@ CompareCounts CompareWithRecord(CVerifyDlg& dialog, const VerificationRecord& re
     const std::string prefix = directory == "/" ? directory : directory + "/";
     const auto reportMissingBefore = [&](std::string_view fullPath) {
         for (; nextMissing < record.GetCount() && !found[nextMissing] &&
-               RunsBefore(prefix + std::string(record.Path(nextMissing)), fullPath);
+               quenvik::SortsBefore(prefix + std::string(record.Path(nextMissing)), fullPath);
              ++nextMissing)
             reportMissing(record.Path(nextMissing));
     };

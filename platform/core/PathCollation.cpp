@@ -140,6 +140,12 @@ int CollateTexts(std::string_view a, std::string_view b)
                             static_cast<int32_t>(b.size()), &status);
 }
 
+bool SortsBefore(std::string_view a, std::string_view b)
+{
+    const int byCollation = CollateTexts(a, b);
+    return byCollation != 0 ? byCollation < 0 : a < b;
+}
+
 const std::uint8_t* AsciiCollationWeights()
 {
     static const std::optional<ByteWeights> weights = MakeAsciiWeights();

@@ -14,6 +14,9 @@ void AppendCollationKey(std::string_view text, std::vector<std::uint8_t>& out);
 // <0, 0, >0 under the collation alone (texts that differ only in case compare equal).
 int CollateTexts(std::string_view a, std::string_view b);
 
+// The sorted list's order: the collation, then the bytes.
+bool SortsBefore(std::string_view a, std::string_view b);
+
 // A weight for each byte, for texts made only of ASCII characters that the collation does not
 // ignore: 0 for such a character and for every byte above 0x7F, 1 and up otherwise. Two texts
 // whose bytes all have non-zero weights compare under the collation exactly as their weight

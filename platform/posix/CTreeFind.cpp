@@ -20,13 +20,6 @@ namespace {
 constexpr std::size_t kHeldLevels = 32;
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
-// The order of the sorted list: the collation, then the bytes.
-bool ComesFirst(std::string_view a, std::string_view b)
-{
-    const int byCollation = quenvik::CollateTexts(a, b);
-    return byCollation != 0 ? byCollation < 0 : a < b;
-}
-
 // `steps` levels up from the open directory `fd`; -1 when that fails.
 int Climb(int fd, std::size_t steps)
 {
@@ -180,7 +173,7 @@ bool CTreeFind::OpenNextLink()
         if (m_nNextLink == m_links.size()) {
             if (m_nextLinks.empty())
                 return false;
-            std::sort(m_nextLinks.begin(), m_nextLinks.end(), ComesFirst);
+            std::sort(m_nextLinks.begin(), m_nextLinks.end(), quenvik::SortsBefore);
             m_links.swap(m_nextLinks);
             m_nextLinks.clear();
             m_nNextLink = 0;
@@ -262,6 +255,6 @@ void CTreeFind::PushLevel(const Level& level)
 void CTreeFind::AddUnreadable(std::size_t pathLength)
 {
     const std::string_view path(m_path.data(), pathLength);
-    if (m_nUnreadable++ == 0 || ComesFirst(path, m_strFirstUnreadable.View()))
+    if (m_nUnreadable++ == 0 || quenvik::SortsBefore(path, m_strFirstUnreadable.View()))
         m_strFirstUnreadable = CString(path.data(), static_cast<int>(path.size()));
 }
