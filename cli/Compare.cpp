@@ -50,6 +50,83 @@ private:
     std::FILE* m_out;
 };
 
+// The record's files that the tree no longer holds, reported where the run's order puts them:
+// the record is in that order.
+class MissingFiles
+{
+public:
+    MissingFiles(const VerificationRecord& record, const CStringList& files, const std::string& directory,
+                 ComparePrinter& print, std::size_t& count)
+        : m_record(record), m_found(record.GetCount()), m_prefix(directory == "/" ? directory : directory + "/"),
+          m_print(print), m_count(count)
+    {
+        // Known before any file is read.
+        for (POSITION pos = files.GetHeadPosition(); pos;) {
+            const std::size_t index = record.Find(RecordPath(files.GetNext(pos).View(), directory));
+            if (index != VerificationRecord::npos)
+                m_found[index] = true;
+        }
+    }
+
+    // Before the file at `index` of the record: the missing ones before it.
+    void BeforeRecordedFile(std::size_t index)
+    {
+        ReportUpTo(index);
+        m_next = std::max(m_next, index + 1);
+    }
+
+    // Before a new file: the missing ones that come before it, up to the next file still there.
+    void BeforeNewFile(std::string_view fullPath)
+    {
+        for (; m_next < m_found.size() && !m_found[m_next] &&
+               quenvik::SortsBefore(m_prefix + std::string(m_record.Path(m_next)), fullPath);
+             ++m_next)
+            Report(m_next);
+    }
+
+    void ReportRest() { ReportUpTo(m_found.size()); }
+
+private:
+    void ReportUpTo(std::size_t end)
+    {
+        for (; m_next < end; ++m_next)
+            if (!m_found[m_next])
+                Report(m_next);
+    }
+
+    void Report(std::size_t index)
+    {
+        m_print.Line("missing", m_record.Path(index));
+        ++m_count;
+    }
+
+    const VerificationRecord& m_record;
+    std::vector<bool> m_found;
+    std::size_t m_next = 0;  // the record's files before it are reported or still there
+    std::string m_prefix;
+    ComparePrinter& m_print;
+    std::size_t& m_count;
+};
+
+// The count line, then the cumulative lines as the window words them.
+void PrintSummary(ComparePrinter& print, const CompareCounts& counts, const DWORD* actual, DWORD expected)
+{
+    CString line, format;
+    line.Format("%zu files: %zu changed, %zu missing, %zu new, %zu unreadable", counts.files, counts.changed,
+                counts.missing, counts.added, counts.unreadable);
+    print.Text(line);
+    if (actual) {
+        format.LoadString(IDS_ACTUAL_CRC);
+        line.Format(format, CrcText(*actual).c_str());
+        print.Text(line);
+    }
+    format.LoadString(IDS_EXPECTED_CRC);
+    line.Format(format, CrcText(expected).c_str());
+    print.Text(line);
+    line.LoadString(counts.cumulativeMatches ? IDS_CRC_MATCHES : IDS_CRC_FAILS);
+    print.Text(line);
+}
+
 }  // namespace
 
 CompareCounts CompareWithRecord(CVerifyDlg& dialog, const VerificationRecord& record, std::FILE* out)
@@ -59,47 +136,25 @@ CompareCounts CompareWithRecord(CVerifyDlg& dialog, const VerificationRecord& re
     dialog.BuildFileList();  // an empty tree: every file of the record is missing
     const std::string directory = dialog.m_strDirectory.GetString();
     counts.files = static_cast<std::size_t>(dialog.m_FileList.GetCount());
+    MissingFiles missing(record, dialog.m_FileList, directory, print, counts.missing);
 
-    // What the record holds that the tree no longer does is known before any file is read.
-    std::vector<bool> found(record.GetCount());
-    for (POSITION pos = dialog.m_FileList.GetHeadPosition(); pos;) {
-        const std::size_t index = record.Find(RecordPath(dialog.m_FileList.GetNext(pos).View(), directory));
-        if (index != VerificationRecord::npos)
-            found[index] = true;
-    }
-    // Missing files are reported where the run's order puts them; the record is in that order.
-    std::size_t nextMissing = 0;  // record entries before it are reported or found
-    const auto reportMissing = [&](std::string_view path) {
-        print.Line("missing", path);
-        ++counts.missing;
-    };
-    const auto reportMissingUpTo = [&](std::size_t end) {
-        for (; nextMissing < end; ++nextMissing)
-            if (!found[nextMissing])
-                reportMissing(record.Path(nextMissing));
-    };
-    // Before a new file: the missing ones that come before it, up to the next file still there.
-    const std::string prefix = directory == "/" ? directory : directory + "/";
-    const auto reportMissingBefore = [&](std::string_view fullPath) {
-        for (; nextMissing < record.GetCount() && !found[nextMissing] &&
-               quenvik::SortsBefore(prefix + std::string(record.Path(nextMissing)), fullPath);
-             ++nextMissing)
-            reportMissing(record.Path(nextMissing));
-    };
+    // Progress goes to whoever watches the run's progress, counted in files compared.
+    IHeadlessWatcher* const watcher = AfxGetHeadlessBackend().watcher;
+    int compared = 0;
 
     CCrc32 file;
     DWORD cumulative = file.Reset();
     bool cumulativeKnown = true;
     for (POSITION pos = dialog.m_FileList.GetHeadPosition(); pos;) {
+        if (watcher)
+            watcher->ProgressChanged(RunProgress{static_cast<int>(counts.files), compared++, CFile::GetTotalBytesRead()});
         const CString& fullPath = dialog.m_FileList.GetNext(pos);
         const std::string_view path = RecordPath(fullPath.View(), directory);
         const std::size_t index = record.Find(path);
-        if (index != VerificationRecord::npos) {
-            reportMissingUpTo(index);
-            nextMissing = std::max(nextMissing, index + 1);
-        } else {
-            reportMissingBefore(fullPath.View());
-        }
+        if (index != VerificationRecord::npos)
+            missing.BeforeRecordedFile(index);
+        else
+            missing.BeforeNewFile(fullPath.View());
 
         const ULONGLONG before = CFile::GetTotalBytesRead();
         file.Reset();
@@ -122,23 +177,9 @@ CompareCounts CompareWithRecord(CVerifyDlg& dialog, const VerificationRecord& re
             ++counts.changed;
         }
     }
-    reportMissingUpTo(record.GetCount());
+    missing.ReportRest();
 
-    CString line;
-    line.Format("%zu files: %zu changed, %zu missing, %zu new, %zu unreadable", counts.files, counts.changed,
-                counts.missing, counts.added, counts.unreadable);
-    print.Text(line);
-    CString format;
-    if (cumulativeKnown) {
-        format.LoadString(IDS_ACTUAL_CRC);
-        line.Format(format, CrcText(cumulative).c_str());
-        print.Text(line);
-    }
-    format.LoadString(IDS_EXPECTED_CRC);
-    line.Format(format, CrcText(record.Cumulative()).c_str());
-    print.Text(line);
     counts.cumulativeMatches = cumulativeKnown && cumulative == record.Cumulative();
-    line.LoadString(counts.cumulativeMatches ? IDS_CRC_MATCHES : IDS_CRC_FAILS);
-    print.Text(line);
+    PrintSummary(print, counts, cumulativeKnown ? &cumulative : nullptr, record.Cumulative());
     return counts;
 }

@@ -14,8 +14,10 @@ namespace {
 std::string UtcNow()
 {
     const std::time_t now = std::time(nullptr);
+    const std::tm* utc = std::gmtime(&now);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+    if (!utc || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc) == 0)
+        return "unknown";
     return text;
 }
 
