@@ -134,6 +134,8 @@ CompareCounts CompareWithRecord(CVerifyDlg& dialog, const VerificationRecord& re
     CompareCounts counts;
     ComparePrinter print(out);
     dialog.BuildFileList();  // an empty tree: every file of the record is missing
+    // Files below a folder that cannot be listed show as missing; the message says why.
+    dialog.ReportUnreadableFolders();
     const std::string directory = dialog.m_strDirectory.GetString();
     counts.files = static_cast<std::size_t>(dialog.m_FileList.GetCount());
     MissingFiles missing(record, dialog.m_FileList, directory, print, counts.missing);
