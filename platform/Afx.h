@@ -21,4 +21,5 @@
 #include "platform/window/DataExchange.h"
 #include "platform/resources/Resources.h"
 #include "platform/window/Shell.h"
+#include "platform/window/WinEvent.h"
 #include "platform/headless/HeadlessBackend.h"

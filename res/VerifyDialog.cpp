@@ -11,7 +11,8 @@ const ControlTemplate kControls[] = {
      kVisible | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_WANTRETURN},
     {IDOK, ControlKind::DefPushButton, "&Compute CRC", 266, 139, 57, 14, kVisible | WS_TABSTOP},
     {IDCANCEL, ControlKind::PushButton, "E&xit", 347, 135, 57, 14, kVisible | WS_TABSTOP},
-    {IDC_RESULT_LIST, ControlKind::ListBox, "", 7, 7, 329, 115,
+    // A list box never shows its text; assistive tools name the list by it.
+    {IDC_RESULT_LIST, ControlKind::ListBox, "Results", 7, 7, 329, 115,
      kVisible | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY},
     {IDC_SORT_LIST, ControlKind::ListBox, "", 349, 74, 42, 16,
      LBS_SORT | LBS_NOSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY},

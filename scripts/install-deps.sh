@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Quenvik needs to build, run and test, skipping those present.
-# Usage: scripts/install-deps.sh [--bench]
+# Usage: scripts/install-deps.sh [--bench] [--atspi] [--orca]
+#   --bench  benchmark tools; --atspi  the accessibility bus for scripts/atspi-check.sh;
+#   --orca   the Orca screen reader for scripts/atspi-check.sh --orca (neither is used by CI)
 set -euo pipefail
 
 packages=(
@@ -10,9 +12,14 @@ packages=(
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libbenchmark-dev rhash hyperfine time clang libclang-rt-14-dev)
-fi
+for option in "$@"; do
+  case $option in
+    --bench) packages+=(libbenchmark-dev rhash hyperfine time clang libclang-rt-14-dev) ;;
+    --atspi) packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11) ;;
+    --orca) packages+=(orca) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

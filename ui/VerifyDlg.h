@@ -35,6 +35,8 @@ public:
     void AddSummary();
     // After a run: the message about folders the scan could not list, if there were any.
     void ReportUnreadableFolders();
+    // Has screen readers speak the run's last line.
+    void AnnounceResult();
     // Select Directory: the chosen path, or null on cancel.
     LPCTSTR BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt);
     void OnSelectDirectory();

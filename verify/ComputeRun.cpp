@@ -26,6 +26,7 @@ void CVerifyDlg::OnOK()
 
     if (!BuildFileList()) {
         ReportUnreadableFolders();
+        AnnounceResult();
         return;
     }
 
@@ -50,6 +51,13 @@ void CVerifyDlg::OnOK()
     m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);
     GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
     ReportUnreadableFolders();
+    AnnounceResult();
+}
+
+void CVerifyDlg::AnnounceResult()
+{
+    // A screen reader speaks the last line (the verdict) without the user going to the list.
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, m_ResultList.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void CVerifyDlg::AddSummary()

@@ -1,7 +1,7 @@
 #pragma once
-// The backend without a window system: it records the message boxes, beeps and wait-cursor
-// changes, a responder (set by tests or the command-line tool) answers what a person would, and a
-// watcher sees the lines of a dialog's lists as a person would watch its window.
+// The backend without a window system: it records the message boxes, beeps, wait-cursor changes
+// and announcements, a responder (set by tests or the command-line tool) answers what a person
+// would, and a watcher sees the lines of a dialog's lists as a person would watch its window.
 #include "platform/headless/MemoryProfileStore.h"
 #include "platform/window/Backend.h"
 
@@ -13,6 +13,12 @@ struct DrawnIcon
     HWND window;
     int x, y;
     HICON icon;
+};
+
+struct Announcement
+{
+    HWND window;
+    CString text;
 };
 
 struct MessageBoxRecord
@@ -52,6 +58,7 @@ public:
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override { return m_profile; }
     void DrawIcon(HWND window, int x, int y, HICON icon) override { m_drawnIcons.push_back({window, x, y, icon}); }
+    void Announce(HWND window, const CString& text) override { m_announcements.push_back({window, text}); }
 
     // What a person would do; each is optional.
     std::function<int(const MessageBoxRecord&)> onMessageBox;                       // default: IDOK
@@ -64,6 +71,7 @@ public:
     int m_nBeeps = 0;
     int m_nWaitCursorChanges = 0;
     std::vector<DrawnIcon> m_drawnIcons;
+    std::vector<Announcement> m_announcements;  // what screen readers were given to speak
     bool m_bBusy = false;
     CMemoryProfileStore m_profile;
 };

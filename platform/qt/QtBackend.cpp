@@ -4,6 +4,8 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/Shell.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtAccessibleInterfaces.h"
+#include "platform/qt/QtAnnouncement.h"
 #include "platform/qt/QtFolderBrowser.h"
 #include "platform/qt/QtInputGate.h"
 #include "platform/qt/QtMessageBox.h"
@@ -18,6 +20,7 @@
 CQtBackend::CQtBackend() : m_settings(std::make_unique<CQtProfileStore>()), m_inputGate(std::make_unique<QtInputGate>())
 {
     qApp->installEventFilter(m_inputGate.get());
+    QtInstallAccessibleInterfaces();
 }
 
 CQtBackend::~CQtBackend()
@@ -124,4 +127,10 @@ void CQtBackend::DrawIcon(HWND window, int x, int y, HICON icon)
 {
     if (QtDialogWindow* dialog = WindowOf(window))
         dialog->DrawIcon(x, y, icon);
+}
+
+void CQtBackend::Announce(HWND window, const CString& text)
+{
+    if (QtDialogWindow* dialog = WindowOf(window))
+        QtAnnouncement::Of(*dialog).Say(QString::fromUtf8(text.GetString(), text.GetLength()));
 }

@@ -35,6 +35,7 @@ public:
     // user input waits until the command ends.
     void UpdateDisplay() override;
     void DrawIcon(HWND window, int x, int y, HICON icon) override;
+    void Announce(HWND window, const CString& text) override;
 
     // The dialog window of `window` (a dialog or one of its controls), if it is on screen.
     static QtDialogWindow* WindowOf(HWND window);

@@ -1,8 +1,8 @@
 #include "platform/qt/QtButtons.h"
 
-#include "platform/window/UserInput.h"
 #include "platform/qt/QtDialogWindow.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,8 +51,7 @@ QtPushButton::QtPushButton(QtDialogWindow& dialog, WindowState& state)
     m_button->setDefault(state.kind == ControlKind::DefPushButton);
     m_button->setFocusPolicy(Qt::ClickFocus);
     Attach(m_button);
-    QObject::connect(m_button, &QPushButton::clicked, Connections(),
-                     [this] { m_dialog.Route([this] { AfxUserClickButton(&m_state); }); });
+    QObject::connect(m_button, &QPushButton::clicked, Connections(), [this] { Clicked(); });
 }
 
 void QtPushButton::SetDefaultLook(bool isDefault) { m_button->setDefault(isDefault); }
@@ -65,25 +64,61 @@ void QtPushButton::Changed(StateChange what, int, int)
 
 QtCheckButton::QtCheckButton(QtDialogWindow& dialog, WindowState& state) : QtControl(dialog, state)
 {
-    if (state.kind == ControlKind::AutoRadioButton) {
-        auto* radio = new LayerRadioButton(TextOf(state), &dialog);
-        radio->setAutoExclusive(false);  // the layer keeps the group, by the template's groups
-        m_button = radio;
-    } else {
+    // A radio button stays auto-exclusive, which makes it a radio button to assistive tools;
+    // the group it joins (QtGroupRadioButtons) takes Qt's exclusivity away again.
+    if (state.kind == ControlKind::AutoRadioButton)
+        m_button = new LayerRadioButton(TextOf(state), &dialog);
+    else
         m_button = new LayerCheckBox(TextOf(state), &dialog);
-    }
     m_button->setCheckable(true);
-    m_button->setChecked(state.check == BST_CHECKED);
     m_button->setFocusPolicy(Qt::ClickFocus);
+    ShowCheck();
     Attach(m_button);
-    QObject::connect(m_button, &QAbstractButton::clicked, Connections(),
-                     [this] { m_dialog.Route([this] { AfxUserClickButton(&m_state); }); });
+    // A mouse click or the Space key: the widget changes nothing itself (nextCheckState).
+    QObject::connect(m_button, &QAbstractButton::clicked, Connections(), [this] { Clicked(); });
+    // Any other change of the mark (an assistive tool's Toggle action) counts as a click too.
+    // It is handed on once the tool's request is answered, and the mark shown is the layer's.
+    QObject::connect(m_button, &QAbstractButton::toggled, Connections(), [this](bool checked) {
+        if (m_bShowingCheck || checked == (m_state.check == BST_CHECKED))
+            return;
+        QMetaObject::invokeMethod(
+            Connections(),
+            [this] {
+                Clicked();
+                ShowCheck();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void QtCheckButton::Changed(StateChange what, int, int)
 {
     if (what == StateChange::Check)
-        m_button->setChecked(m_state.check == BST_CHECKED);
+        ShowCheck();
     else if (what == StateChange::Text)
         m_button->setText(TextOf(m_state));
+}
+
+void QtCheckButton::ShowCheck()
+{
+    m_bShowingCheck = true;
+    m_button->setChecked(m_state.check == BST_CHECKED);
+    m_bShowingCheck = false;
+}
+
+void QtGroupRadioButtons(QtDialogWindow& dialog, const std::vector<std::unique_ptr<QtControl>>& controls)
+{
+    // A group runs from a control with WS_GROUP up to the next one, as the layer's clicks have it.
+    QButtonGroup* group = nullptr;
+    for (const auto& control : controls) {
+        if (control->State().style & WS_GROUP)
+            group = nullptr;
+        if (control->State().kind != ControlKind::AutoRadioButton)
+            continue;
+        if (!group) {
+            group = new QButtonGroup(&dialog);
+            group->setExclusive(false);  // the layer decides the marks
+        }
+        group->addButton(static_cast<QAbstractButton*>(control->Widget()));
+    }
 }

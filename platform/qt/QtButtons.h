@@ -3,6 +3,9 @@
 // the check marks (a radio button's group, a check box's tick); the widgets only show them.
 #include "platform/qt/QtControl.h"
 
+#include <memory>
+#include <vector>
+
 class QAbstractButton;
 class QPushButton;
 
@@ -29,7 +32,14 @@ protected:
     void Changed(StateChange what, int first, int count) override;
 
 private:
+    // The layer's mark on the widget; the widget's signals say nothing meanwhile.
+    void ShowCheck();
+
     QAbstractButton* m_button;
+    bool m_bShowingCheck = false;
 };
 
 bool QtIsButton(const WindowState& state);
+// Joins the radio buttons of each group of the template into one button group, so that
+// assistive tools see them as radio buttons that belong together.
+void QtGroupRadioButtons(QtDialogWindow& dialog, const std::vector<std::unique_ptr<QtControl>>& controls);

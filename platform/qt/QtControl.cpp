@@ -1,5 +1,6 @@
 #include "platform/qt/QtControl.h"
 
+#include "platform/window/UserInput.h"
 #include "platform/qt/QtDialogWindow.h"
 
 #include <QWidget>
@@ -33,4 +34,12 @@ void QtControl::Detach()
 {
     m_connections.reset();
     Detached();
+}
+
+void QtControl::Clicked()
+{
+    // Input events wait while a command runs (QtInputGate); an assistive tool's action comes
+    // by another way and is refused here.
+    if (!m_dialog.IsHandlingInput())
+        m_dialog.Route([this] { AfxUserClickButton(&m_state); });
 }

@@ -39,6 +39,9 @@ protected:
     // What this kind does with a change of its state (enabling and visibility are done).
     virtual void Changed(StateChange /*what*/, int /*first*/, int /*count*/) {}
     virtual void Detached() {}
+    // The widget was clicked (a mouse, the Space key, an assistive tool's action): a click for
+    // the layer, unless the dialog is busy with a command, which nothing may interrupt.
+    void Clicked();
     // Context of the widget's signal connections: they end when the control detaches.
     QObject* Connections() const { return m_connections.get(); }
 

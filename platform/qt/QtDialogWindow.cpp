@@ -7,6 +7,7 @@
 #include "platform/qt/QtEditField.h"
 #include "platform/qt/QtMultiLineEdit.h"
 #include "platform/qt/QtIcon.h"
+#include "platform/qt/QtLabelLinks.h"
 #include "platform/qt/QtListBox.h"
 #include "platform/qt/QtStaticControls.h"
 #include "platform/qt/QtSystemMenu.h"
@@ -94,17 +95,8 @@ void QtDialogWindow::CreateControls()
         control->FocusWidget()->installEventFilter(this);
         m_controls.push_back(std::move(control));
     }
-    // A text's mnemonic puts the focus on the next control that the Tab key would reach.
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        auto* text = dynamic_cast<QtStaticText*>(m_controls[i].get());
-        if (!text || text->State().text.Find('&') < 0)
-            continue;
-        for (std::size_t j = i + 1; j < m_controls.size(); ++j)
-            if (m_controls[j]->State().style & WS_TABSTOP) {
-                text->SetBuddy(m_controls[j]->FocusWidget());
-                break;
-            }
-    }
+    QtLinkLabels(m_controls);
+    QtGroupRadioButtons(*this, m_controls);
 }
 
 QtControl* QtDialogWindow::ControlOf(const WindowState* child) const

@@ -35,6 +35,9 @@ public:
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
         m_tree->setModel(m_model);
         m_tree->expand(m_model->ComputerItem()->index());
+        // Screen readers name the tree by the prompt above it.
+        prompt->setBuddy(m_tree);
+        m_tree->setAccessibleName(prompt->text().isEmpty() ? QStringLiteral("Folders") : prompt->text());
 
         m_status = new QLabel;
         m_status->setObjectName(QStringLiteral("statusLine"));

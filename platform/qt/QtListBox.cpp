@@ -27,6 +27,7 @@ QtListBox::QtListBox(QtDialogWindow& dialog, WindowState& state)
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setFocusPolicy(Qt::ClickFocus);
     m_view->setModel(m_model);
+    ShowName();
     Attach(m_view);
 
     QObject::connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, Connections(), [this] {
@@ -73,6 +74,9 @@ void QtListBox::Changed(StateChange what, int, int)
     case StateChange::Visible:
         m_model->SetShown(m_state.visible);
         break;
+    case StateChange::Text:
+        ShowName();
+        break;
     case StateChange::TopIndex:
         ShowTopIndex();
         break;
@@ -105,6 +109,12 @@ void QtListBox::ShowSelection()
     else
         selection->clear();
     m_view->viewport()->update();
+}
+
+void QtListBox::ShowName()
+{
+    // A list box shows no text of its own: its text names it for assistive tools.
+    m_view->setAccessibleName(QString::fromUtf8(m_state.text.GetString(), m_state.text.GetLength()));
 }
 
 void QtListBox::Detached() { m_model->Detach(); }

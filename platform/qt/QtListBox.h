@@ -22,6 +22,7 @@ protected:
     void Detached() override;
 
 private:
+    void ShowName();
     void ShowTopIndex();
     void ShowSelection();
 

@@ -60,6 +60,8 @@ public:
     virtual void UpdateDisplay() {}
     // Draws an icon on `window` while it paints (CPaintDC).
     virtual void DrawIcon(HWND /*window*/, int /*x*/, int /*y*/, HICON /*icon*/) {}
+    // Has screen readers speak `text`, news of `window` (NotifyWinEvent, WinEvent.h).
+    virtual void Announce(HWND /*window*/, const CString& /*text*/) {}
 };
 
 CBackend& AfxGetBackend();

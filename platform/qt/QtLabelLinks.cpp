@@ -1,0 +1,71 @@
+#include "platform/qt/QtLabelLinks.h"
+
+#include "platform/qt/QtStaticControls.h"
+
+#include <climits>
+
+namespace {
+using Controls = std::vector<std::unique_ptr<QtControl>>;
+
+bool NamesItself(const WindowState& state) { return state.kind != ControlKind::Edit && state.kind != ControlKind::ListBox; }
+
+bool OnOneLine(const WindowState& a, const WindowState& b) { return a.y < b.y + b.cy && b.y < a.y + a.cy; }
+
+QtStaticText* TextAt(const Controls& controls, std::size_t i) { return dynamic_cast<QtStaticText*>(controls[i].get()); }
+
+// The next control with a tab stop after `label`, or controls.size().
+std::size_t MnemonicTarget(const Controls& controls, std::size_t label)
+{
+    std::size_t j = label + 1;
+    while (j < controls.size() && !(controls[j]->State().style & WS_TABSTOP))
+        ++j;
+    return j;
+}
+
+// The free text just before control `at` in the template, else the nearest free text to its
+// left on its line (the text's middle left of the control's left edge); controls.size() if none.
+std::size_t NamingLabel(const Controls& controls, std::size_t at, const std::vector<bool>& taken)
+{
+    if (at > 0 && !taken[at - 1] && TextAt(controls, at - 1))
+        return at - 1;
+    const WindowState& control = controls[at]->State();
+    std::size_t nearest = controls.size();
+    int nearestGap = INT_MAX;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (taken[i] || !TextAt(controls, i))
+            continue;
+        const WindowState& label = controls[i]->State();
+        const int gap = control.x - (label.x + label.cx);
+        if (OnOneLine(label, control) && label.x + label.cx / 2 < control.x && gap < nearestGap) {
+            nearest = i;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
+}  // namespace
+
+void QtLinkLabels(const Controls& controls)
+{
+    const std::size_t none = controls.size();
+    std::vector<bool> taken(controls.size(), false);  // texts linked already
+    std::vector<bool> named(controls.size(), false);  // controls with a text already
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QtStaticText* text = TextAt(controls, i);
+        if (!text || text->State().text.Find('&') < 0)
+            continue;
+        taken[i] = true;
+        if (const std::size_t target = MnemonicTarget(controls, i); target != none) {
+            text->SetBuddy(controls[target]->FocusWidget());
+            named[target] = true;
+        }
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (named[i] || NamesItself(controls[i]->State()))
+            continue;
+        if (const std::size_t label = NamingLabel(controls, i, taken); label != none) {
+            TextAt(controls, label)->SetBuddy(controls[i]->FocusWidget());
+            taken[label] = true;
+        }
+    }
+}

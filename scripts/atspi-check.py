@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""Drives a running Quenvik window through the accessibility bus alone, as a screen reader
+user's tools would, and checks what they are told. Started by scripts/atspi-check.sh, which
+sets up the display, the buses and a directory to check.
+
+Usage: atspi-check.py DIRECTORY EXPECTED_CRC FILE_COUNT
+"""
+import os
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+warnings.simplefilter("ignore", DeprecationWarning)  # the interface getters, fine for a check
+
+directory, expected_crc, file_count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+# Seconds to leave a screen reader after each verdict, as a person would listen.
+listen_seconds = float(os.environ.get("ATSPI_CHECK_LISTEN", "0"))
+failures = []
+heard = []  # (role, text) of every notification that appeared
+
+
+def check(condition, what):
+    print(("ok      " if condition else "FAILED  ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def pump(seconds):
+    """Lets events arrive for `seconds`."""
+    loop = GLib.MainLoop()
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+
+
+def wait_for(predicate, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        pump(0.1)
+    return predicate()
+
+
+def children(obj):
+    return [obj.get_child_at_index(i) for i in range(obj.get_child_count())]
+
+
+def find(root, role=None, name=None, depth=6):
+    """All objects below `root` with the role name and/or name given."""
+    found = []
+    for child in children(root):
+        if child is None:
+            continue
+        if (role is None or child.get_role_name() == role) and (name is None or child.get_name() == name):
+            found.append(child)
+        if depth > 1:
+            found += find(child, role, name, depth - 1)
+    return found
+
+
+def one(root, role, name):
+    objects = find(root, role, name)
+    if len(objects) != 1:
+        raise SystemExit("atspi-check: expected one %s %r, found %d" % (role, name, len(objects)))
+    return objects[0]
+
+
+def has_state(obj, state):
+    return obj.get_state_set().contains(state)
+
+
+def do_action(obj, action):
+    actions = obj.get_action_iface()
+    names = [actions.get_action_name(i) for i in range(actions.get_n_actions())]
+    check(action in names, "%s %r offers %s (has %s)" % (obj.get_role_name(), obj.get_name(), action, names))
+    if action in names:
+        actions.do_action(names.index(action))
+
+
+def labelled_by(obj):
+    names = []
+    for relation in obj.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+    return names
+
+
+def on_showing(event):
+    if event.detail1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+        heard.append(event.source.get_name())
+
+
+def find_window():
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app is not None and app.get_name() == "quenvik":
+            dialogs = find(app, "dialog", depth=1)
+            if dialogs:
+                return dialogs[0]
+    return None
+
+
+wait_for(lambda: find_window() is not None, 20)
+window = find_window()
+if window is None:
+    raise SystemExit("atspi-check: the Quenvik window did not appear on the accessibility bus")
+listener = Atspi.EventListener.new(on_showing)
+listener.register("object:state-changed:showing")
+pump(1)  # the program learns that someone listens
+
+# The window and its controls, as a screen reader presents them.
+check(window.get_name() == "Quenvik Calculation - " + directory, "the window is a dialog named by its title")
+field = one(window, "text", "Expected CRC")
+check(labelled_by(field) == ["Expected CRC"], "the hex field is labelled by the text \"Expected CRC\"")
+results = one(window, "list", "Results")
+check(len(find(window, "list")) == 1, "the hidden sorted list is not shown to assistive tools")
+unknown = one(window, "check box", "CRC is Unknown")
+whole_disk = one(window, "radio button", "Whole Disk")
+file_by_file = one(window, "radio button", "File by File")
+compute = one(window, "push button", "Compute CRC")
+
+
+def enabled(obj):
+    return has_state(obj, Atspi.StateType.ENABLED)
+
+
+def checked(obj):
+    return has_state(obj, Atspi.StateType.CHECKED)
+
+
+def compute_and_listen(expected_line):
+    heard.clear()
+    do_action(compute, "Press")
+    wait_for(lambda: heard, 30)
+    check(heard == [expected_line], "after Compute CRC a screen reader is told %r (heard %r)" % (expected_line, heard))
+    lines = [results.get_child_at_index(i).get_name() for i in range(results.get_child_count())]
+    check(bool(lines) and lines[-1] == expected_line, "the list \"Results\" ends with that line")
+    pump(listen_seconds)
+
+
+# The mode through the Toggle action of the radio buttons: the program hears of each change.
+do_action(file_by_file, "Toggle")
+wait_for(lambda: not enabled(field))
+check(checked(file_by_file) and not checked(whole_disk), "File by File selected, Whole Disk cleared")
+check(not enabled(field) and not enabled(unknown), "File by File greys the field and CRC is Unknown")
+do_action(whole_disk, "Toggle")
+wait_for(lambda: enabled(field))
+check(checked(whole_disk) and not checked(file_by_file), "Whole Disk selected, File by File cleared")
+check(enabled(field) and enabled(unknown), "Whole Disk enables the field and CRC is Unknown again")
+
+# Tick "CRC is Unknown", compute, hear the cumulative CRC.
+do_action(unknown, "Toggle")
+wait_for(lambda: not enabled(field))
+check(checked(unknown) and not enabled(field), "ticking CRC is Unknown greys the field")
+compute_and_listen("Actual Cumulative CRC = " + expected_crc)
+
+# Untick, type the expected CRC into the field, compute, hear the verdict.
+do_action(unknown, "Toggle")
+wait_for(lambda: enabled(field))
+check(not checked(unknown) and enabled(field), "unticking CRC is Unknown enables the field")
+field.get_component_iface().grab_focus()
+wait_for(lambda: has_state(field, Atspi.StateType.FOCUSED))
+Atspi.generate_keyboard_event(0, expected_crc, Atspi.KeySynthType.STRING)
+wait_for(lambda: field.get_text_iface().get_text(0, -1) == expected_crc)
+check(field.get_text_iface().get_text(0, -1) == expected_crc, "the expected CRC typed into the field")
+compute_and_listen("Cumulative CRC Matches!")
+
+# File by File.
+do_action(file_by_file, "Toggle")
+wait_for(lambda: not enabled(field))
+compute_and_listen("Total Files = %d" % file_count)
+
+# The folder picker's tree has a name; Cancel closes it.
+do_action(one(window, "push button", "Select Directory"), "Press")
+app = window.get_parent()
+wait_for(lambda: find(app, "dialog", "Browse for Folder", depth=1))
+pickers = find(app, "dialog", "Browse for Folder", depth=1)
+check(len(pickers) == 1, "Select Directory opens the folder picker")
+if pickers:
+    trees = find(pickers[0], "tree") + find(pickers[0], "tree table")
+    check(len(trees) == 1 and trees[0].get_name() == "Select Directory for CRC calculation.",
+          "the folder tree is named by the picker's prompt")
+    do_action(one(pickers[0], "push button", "Cancel"), "Press")
+    wait_for(lambda: not find(app, "dialog", "Browse for Folder", depth=1))
+
+listener.deregister("object:state-changed:showing")
+print("atspi-check: %s" % ("all checks passed" if not failures else "%d check(s) FAILED" % len(failures)))
+sys.exit(1 if failures else 0)
