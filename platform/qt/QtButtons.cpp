@@ -64,12 +64,13 @@ void QtPushButton::Changed(StateChange what, int, int)
 
 QtCheckButton::QtCheckButton(QtDialogWindow& dialog, WindowState& state) : QtControl(dialog, state)
 {
-    // A radio button stays auto-exclusive, which makes it a radio button to assistive tools;
-    // the group it joins (QtGroupRadioButtons) takes Qt's exclusivity away again.
-    if (state.kind == ControlKind::AutoRadioButton)
+    // Qt's exclusivity stays off until the button is in its group (QtGroupRadioButtons).
+    if (state.kind == ControlKind::AutoRadioButton) {
         m_button = new LayerRadioButton(TextOf(state), &dialog);
-    else
+        m_button->setAutoExclusive(false);
+    } else {
         m_button = new LayerCheckBox(TextOf(state), &dialog);
+    }
     m_button->setCheckable(true);
     m_button->setFocusPolicy(Qt::ClickFocus);
     ShowCheck();
@@ -79,8 +80,8 @@ QtCheckButton::QtCheckButton(QtDialogWindow& dialog, WindowState& state) : QtCon
     // Any other change of the mark (an assistive tool's Toggle action) counts as a click too.
     // It is handed on once the tool's request is answered, and the mark shown is the layer's.
     QObject::connect(m_button, &QAbstractButton::toggled, Connections(), [this](bool checked) {
-        if (m_bShowingCheck || checked == (m_state.check == BST_CHECKED))
-            return;
+        if (checked == (m_state.check == BST_CHECKED))
+            return;  // the layer's own mark being shown
         QMetaObject::invokeMethod(
             Connections(),
             [this] {
@@ -99,12 +100,7 @@ void QtCheckButton::Changed(StateChange what, int, int)
         m_button->setText(TextOf(m_state));
 }
 
-void QtCheckButton::ShowCheck()
-{
-    m_bShowingCheck = true;
-    m_button->setChecked(m_state.check == BST_CHECKED);
-    m_bShowingCheck = false;
-}
+void QtCheckButton::ShowCheck() { m_button->setChecked(m_state.check == BST_CHECKED); }
 
 void QtGroupRadioButtons(QtDialogWindow& dialog, const std::vector<std::unique_ptr<QtControl>>& controls)
 {
@@ -119,6 +115,10 @@ void QtGroupRadioButtons(QtDialogWindow& dialog, const std::vector<std::unique_p
             group = new QButtonGroup(&dialog);
             group->setExclusive(false);  // the layer decides the marks
         }
-        group->addButton(static_cast<QAbstractButton*>(control->Widget()));
+        auto* button = static_cast<QAbstractButton*>(control->Widget());
+        group->addButton(button);
+        // Auto-exclusive is what makes it a radio button to assistive tools; in a group that is
+        // not exclusive, it no longer clears the others.
+        button->setAutoExclusive(true);
     }
 }

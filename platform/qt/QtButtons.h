@@ -32,11 +32,10 @@ protected:
     void Changed(StateChange what, int first, int count) override;
 
 private:
-    // The layer's mark on the widget; the widget's signals say nothing meanwhile.
+    // The layer's mark on the widget.
     void ShowCheck();
 
     QAbstractButton* m_button;
-    bool m_bShowingCheck = false;
 };
 
 bool QtIsButton(const WindowState& state);

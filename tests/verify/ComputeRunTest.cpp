@@ -65,6 +65,7 @@ TEST_F(ComputeRunTest, SummaryShapes)
         expected.insert(expected.end(), c.summary.begin(), c.summary.end());
         EXPECT_EQ(Lines(), expected) << c.name;
         EXPECT_TRUE(Messages().empty()) << c.name;
+        EXPECT_EQ(Announced(), std::vector<std::string>{c.summary.back()}) << c.name;
         EXPECT_TRUE(PrintEnabled()) << c.name;
         EXPECT_EQ(m_dialog.m_hWnd->focus, Control(IDOK)) << c.name;
         EXPECT_EQ(m_dialog.m_ResultList.GetTopIndex(), static_cast<int>(expected.size()) - 1) << c.name;
@@ -172,6 +173,7 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"/1", "/2"}));
     ASSERT_EQ(Messages(), std::vector<std::string>{"A sharing violation occurred while accessing " + locked + "."});
     EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_TRUE(Announced().empty());  // the stop box told it
     EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
     EXPECT_FALSE(m_backend->m_bBusy);
     EXPECT_FALSE(PrintEnabled());

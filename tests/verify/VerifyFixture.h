@@ -50,6 +50,16 @@ protected:
         return texts;
     }
     bool PrintEnabled() { return Control(IDC_PRINT_RESULTS)->enabled; }
+    // What screen readers were given to speak, as news of the result list.
+    std::vector<std::string> Announced()
+    {
+        std::vector<std::string> texts;
+        for (const auto& a : m_backend->m_announcements) {
+            EXPECT_EQ(a.window, Control(IDC_RESULT_LIST));
+            texts.emplace_back(a.text.View());
+        }
+        return texts;
+    }
 
     // The cumulative CRC of these contents, one after another.
     static std::string CrcOf(std::initializer_list<std::string> contents)
