@@ -6,6 +6,7 @@
 #include "tests/ui/PickerDriver.h"
 #include "ui/FolderDialog.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QTreeView>
@@ -61,6 +62,8 @@ TEST_F(FolderPickerTest, OpensAtTheInitialFolderInViewWithItsPathInTheStatusLine
     const std::string initial = m_tree.Path("beta/inner");
     const auto [result, path] = Browse(initial, [&](OpenPicker& picker) {
         EXPECT_EQ(picker.prompt->text(), "Pick one.");
+        // Screen readers name the tree by the prompt.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(picker.tree)->text(QAccessible::Name), "Pick one.");
         EXPECT_EQ(picker.CurrentPath().toStdString(), initial);
         for (QModelIndex a = picker.tree->currentIndex().parent(); a.isValid(); a = a.parent())
             EXPECT_TRUE(picker.tree->isExpanded(a)) << a.data().toString().toStdString();
