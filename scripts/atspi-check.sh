@@ -18,7 +18,7 @@
 # Not part of the test suite: it needs the accessibility bus, which CI does not run.
 # Packages: at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11 xvfb xauth (orca for --orca);
 # missing ones are installed (scripts/install-deps.sh --atspi).
-# Usage: scripts/atspi-check.sh [--orca] [BUILD_DIR]     (default: build)
+# Usage: [QUENVIK_DISPLAY=N] scripts/atspi-check.sh [--orca] [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 orca=0
@@ -88,4 +88,5 @@ if [[ $orca -eq 1 ]]; then
 fi
 exit \$status
 SESSION
-xvfb-run -a -s "-screen 0 1024x640x24" dbus-run-session -- bash "$work/session.sh"
+# The first free display from QUENVIK_DISPLAY (default 99) on.
+xvfb-run -a -n "${QUENVIK_DISPLAY:-99}" -s "-screen 0 1024x640x24" dbus-run-session -- bash "$work/session.sh"

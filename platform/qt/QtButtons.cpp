@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -85,8 +86,10 @@ QtCheckButton::QtCheckButton(QtDialogWindow& dialog, WindowState& state) : QtCon
         QMetaObject::invokeMethod(
             Connections(),
             [this] {
+                const QPointer<QObject> attached(Connections());
                 Clicked();
-                ShowCheck();
+                if (attached)  // the click may have closed the dialog
+                    ShowCheck();
             },
             Qt::QueuedConnection);
     });
