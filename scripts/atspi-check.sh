@@ -68,7 +68,7 @@ fi
 "$program" &
 app=\$!
 status=0
-ATSPI_CHECK_LISTEN=$((orca * 4)) /usr/bin/python3 "$PWD/scripts/atspi-check.py" "$disk" "$expected" 3 || status=\$?
+ATSPI_CHECK_LISTEN=$((orca * 8)) /usr/bin/python3 "$PWD/scripts/atspi-check.py" "$disk" "$expected" 3 || status=\$?
 kill \$app 2>/dev/null || true
 if [[ $orca -eq 1 ]]; then
   sleep 1
