@@ -3,16 +3,22 @@
 #include "cli/Compare.h"
 #include "cli/LineEscape.h"
 #include "cli/RunRecorder.h"
+#include "platform/window/CPrintDialog.h"
 #include "platform/window/UserInput.h"
 #include "res/AppResources.h"
+#ifdef QUENVIK_WITH_PDF
+#include "platform/qt/PdfOutput.h"
+#endif
 #include "ui/VerifyDlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -30,7 +36,7 @@ enum ExitStatus
 
 const char kUsageText[] =
     "Usage: quenvik-verify [--file-by-file] [--expected HEX | --unknown] [--save RECORD]\n"
-    "                      [--sfv FILE] DIRECTORY\n"
+    "                      [--sfv FILE] [--pdf FILE] DIRECTORY\n"
     "       quenvik-verify --compare RECORD [DIRECTORY]\n"
     "\n"
     "Lists every file below DIRECTORY in a fixed order, reads them all and computes their\n"
@@ -48,6 +54,7 @@ const char kUsageText[] =
     "  --compare RECORD compare the tree (by default the record's directory) with RECORD;\n"
     "                   prints changed:, missing:, new: and unreadable: lines, a count\n"
     "                   and the cumulative verdict; unreadable files do not stop it\n"
+    "  --pdf FILE       after the run, write the printed report to FILE as a PDF\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -58,6 +65,10 @@ const char kUsageText[] =
     "Files of the kernel's pseudo file systems (proc, sysfs, debugfs, cgroup, ...), FIFOs,\n"
     "sockets and devices have no stored contents: they are not listed, and such file systems\n"
     "are not entered. Each directory is listed once, under the first path that reaches it.\n"
+    "\n"
+    "To keep a record of what a disk verified as, write the report with --pdf: the pages that\n"
+    "Print Results prints in the window (title, date printed, directory, every result line, page\n"
+    "numbers), on the paper of your locale (Letter or A4). No display is needed.\n"
     "\n"
     "Exit status:\n"
     "  0  the cumulative CRC matches, or the CRCs were computed; the tree equals the record\n"
@@ -215,6 +226,23 @@ bool WriteRunFiles(const RunRecorder& recorder, const std::string& recordPath, c
     return true;
 }
 
+// Whether the report file can be made: its directory exists and takes files, and an existing
+// file can be overwritten. An empty text when it can, else what stands in the way.
+std::string ReportFileProblem(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file(path);
+    if (fs::is_directory(file, error))
+        return "is a directory";
+    if (fs::exists(file, error))
+        return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+    const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(parent, error))
+        return "no such directory";
+    return ::access(parent.c_str(), W_OK | X_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
 // The argument as the kernel reads it: ".." after a link leads up from the link's target, so
 // such a path is resolved on disk, not as text.
 std::string AbsoluteDirectory(const std::string& argument)
@@ -250,7 +278,7 @@ int main(int argc, char** argv)
     bool fileByFile = false, unknown = false;
     std::string expected, directory;
     bool haveExpected = false, haveDirectory = false;
-    std::string recordPath, sfvPath, comparePath, problem;
+    std::string recordPath, sfvPath, comparePath, pdfPath, problem;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -272,7 +300,7 @@ int main(int argc, char** argv)
                 expected = arg.substr(std::strlen("--expected="));
             }
             haveExpected = true;
-        } else if (TakeFileOption(arg, argc, argv, i, {{"--save", &recordPath}, {"--sfv", &sfvPath}, {"--compare", &comparePath}},
+        } else if (TakeFileOption(arg, argc, argv, i, {{"--save", &recordPath}, {"--sfv", &sfvPath}, {"--compare", &comparePath}, {"--pdf", &pdfPath}},
                                   problem)) {
             if (!problem.empty())
                 return Usage(problem);
@@ -294,7 +322,7 @@ int main(int argc, char** argv)
     }
     VerificationRecord record;
     if (!comparePath.empty()) {
-        if (fileByFile || haveExpected || unknown || !recordPath.empty() || !sfvPath.empty())
+        if (fileByFile || haveExpected || unknown || !recordPath.empty() || !sfvPath.empty() || !pdfPath.empty())
             return Usage("--compare takes only a record and a directory");
         std::string error;
         if (!record.Read(comparePath.c_str(), error)) {
@@ -319,6 +347,19 @@ int main(int argc, char** argv)
         PrintMessage(directory + ": not a directory that can be read");
         return kUsage;
     }
+#ifdef QUENVIK_WITH_PDF
+    std::unique_ptr<CPdfOutput> pdf;
+    if (!pdfPath.empty()) {
+        if (const std::string problem = ReportFileProblem(pdfPath); !problem.empty()) {
+            PrintMessage("cannot write the report to " + pdfPath + ": " + problem);
+            return kUsage;
+        }
+        pdf = std::make_unique<CPdfOutput>(pdfPath.c_str());
+    }
+#else
+    if (!pdfPath.empty())
+        return Usage("--pdf is not available: this build has no printing");
+#endif
 
     // Result lines go out in large blocks unless someone watches them (a million paths would
     // otherwise take thousands of small writes).
@@ -386,6 +427,27 @@ int main(int argc, char** argv)
     }
     if (status <= kMismatch && recorder.IsComplete() && !WriteRunFiles(recorder, recordPath, sfvPath))
         status = kUsage;
+#ifdef QUENVIK_WITH_PDF
+    if (pdf) {
+        // Print Results, with the PDF file as the printer the user chose.
+        backend.onPrintDialog = [&](PRINTDLG& request) {
+            request.hDC = pdf->CreateDC();
+            return static_cast<INT_PTR>(IDOK);
+        };
+        const int messagesBefore = stopMessages + otherMessages;
+        if (dialog.m_ResultList.GetCount() == 0)
+            PrintMessage("no result lines, so no report was written to " + pdfPath);
+        else
+            dialog.OnPrintResults();
+        backend.onPrintDialog = nullptr;
+        if (pdf->Failed()) {
+            PrintMessage("cannot write the report to " + pdfPath);
+            status = kUsage;
+        } else if (stopMessages + otherMessages > messagesBefore) {
+            status = kUsage;
+        }
+    }
+#endif
     if (status == kVerified && dialog.m_nUnreadableFolders > 0)
         status = kUnreadableFolders;
     dialog.DestroyWindow();

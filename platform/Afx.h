@@ -2,6 +2,7 @@
 // Everything the program is written against.
 #include "platform/window/Backend.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CPrintDialog.h"
 #include "platform/window/CDialog.h"
 #include "platform/posix/CFile.h"
 #include "platform/posix/CFileException.h"

@@ -40,6 +40,8 @@ public:
     // Select Directory: the chosen path, or null on cancel.
     LPCTSTR BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt);
     void OnSelectDirectory();
+    // Print Results: the result list on numbered pages (print/PrintResults.cpp).
+    void OnPrintResults();
 
     BOOL OnInitDialog() override;
     // The Compute run (the OK command, "&Compute CRC"); never ends the dialog.

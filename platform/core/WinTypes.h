@@ -34,8 +34,8 @@ typedef WindowState* HWND;
 struct IconResource;
 typedef const IconResource* HICON;
 typedef HICON HCURSOR;
-class CDC;
-typedef CDC* HDC;  // a device context handle is the layer's CDC
+class DeviceContext;
+typedef DeviceContext* HDC;  // a device context handle is the layer's state of a device
 
 // The longest path, terminator included: this system's PATH_MAX.
 constexpr int MAX_PATH = 4096;

@@ -2,6 +2,7 @@
 
 #include "platform/posix/CFile.h"
 #include "platform/window/CDialog.h"
+#include "platform/window/CPrintDialog.h"
 
 #include <map>
 #include <memory>
@@ -90,4 +91,11 @@ std::optional<CString> CHeadlessBackend::BrowseForFolder(FolderBrowserSession& s
 {
     session.Initialized();
     return onBrowseForFolder ? onBrowseForFolder(session) : std::nullopt;
+}
+
+INT_PTR CHeadlessBackend::PrintDialog(PRINTDLG& request)
+{
+    ++m_nPrintDialogs;
+    m_bBusyDuringPrintDialog = m_bBusy;
+    return onPrintDialog ? onPrintDialog(request) : IDCANCEL;
 }

@@ -57,6 +57,7 @@ public:
     void WaitCursorChanged(bool busy) override;
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override { return m_profile; }
+    INT_PTR PrintDialog(PRINTDLG& request) override;
     void DrawIcon(HWND window, int x, int y, HICON icon) override { m_drawnIcons.push_back({window, x, y, icon}); }
     void Announce(HWND window, const CString& text) override { m_announcements.push_back({window, text}); }
 
@@ -66,10 +67,14 @@ public:
     std::function<void(CDialog&)> onModalLoop;                                      // default: leave at once
     // Sees the list boxes of every dialog made while it is set (null: nobody watches).
     IHeadlessWatcher* watcher = nullptr;
+    // Answers the Print dialog: IDOK with a device context in request.hDC, or a cancel.
+    std::function<INT_PTR(PRINTDLG&)> onPrintDialog;                                // default: cancel
 
     std::vector<MessageBoxRecord> m_messages;
     int m_nBeeps = 0;
     int m_nWaitCursorChanges = 0;
+    int m_nPrintDialogs = 0;
+    bool m_bBusyDuringPrintDialog = false;  // the wait cursor was on when it opened
     std::vector<DrawnIcon> m_drawnIcons;
     std::vector<Announcement> m_announcements;  // what screen readers were given to speak
     bool m_bBusy = false;

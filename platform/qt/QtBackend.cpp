@@ -9,6 +9,7 @@
 #include "platform/qt/QtFolderBrowser.h"
 #include "platform/qt/QtInputGate.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPrintDialog.h"
 #include "platform/qt/QtProfileStore.h"
 
 #include <QApplication>
@@ -110,6 +111,8 @@ std::optional<CString> CQtBackend::BrowseForFolder(FolderBrowserSession& session
 {
     return RunQtFolderBrowser(session, WindowOf(session.Request().hwndOwner));
 }
+
+INT_PTR CQtBackend::PrintDialog(PRINTDLG& request) { return RunQtPrintDialog(request, WindowOf(request.hwndOwner)); }
 
 CProfileStore& CQtBackend::ProfileStore() { return *m_settings; }
 

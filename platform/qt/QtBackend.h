@@ -31,6 +31,7 @@ public:
     void WaitCursorChanged(bool busy) override;
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override;
+    INT_PTR PrintDialog(PRINTDLG& request) override;
     // At most every few dozen milliseconds: list views catch up and the screen is repainted;
     // user input waits until the command ends.
     void UpdateDisplay() override;

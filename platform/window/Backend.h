@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDialog;
+struct PRINTDLG;
 struct BROWSEINFOA;
 struct ITEMIDLIST;
 
@@ -56,6 +57,10 @@ public:
     // an empty text for a virtual item without a path, or nothing on cancel.
     virtual std::optional<CString> BrowseForFolder(FolderBrowserSession& session) = 0;
     virtual CProfileStore& ProfileStore() = 0;
+    // Shows the Print dialog for `request` (its flags say what is offered). IDOK when the user
+    // confirms; for a print dialog, request.hDC is then the chosen printer's device context,
+    // owned by the caller. Without a window system nobody answers: IDCANCEL.
+    virtual INT_PTR PrintDialog(PRINTDLG& /*request*/) { return IDCANCEL; }
     // Lets the screen catch up during a long synchronous command; input stays blocked.
     virtual void UpdateDisplay() {}
     // Draws an icon on `window` while it paints (CPaintDC).

@@ -1,0 +1,373 @@
+#include "print/PagePrinter.h"
+
+#include "platform/core/COleDateTime.h"
+#include "platform/window/CPrintDialog.h"
+#include "res/resource.h"
+
+#include <cstring>
+
+namespace {
+
+// Whole pages, all pages once, no selection or page ranges, no print-to-file box; copies and
+// collation are the printer driver's.
+constexpr DWORD kPrintDialogFlags = PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIES |
+                                    PD_HIDEPRINTTOFILE;
+
+// Bytes of the character at `text`: a whole UTF-8 sequence, or a single byte that is not one.
+int CharacterLength(const char* text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    for (int i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+
+bool IsMarker(char ch) { return ch == '*' || ch == '@' || ch == '^'; }
+
+}  // namespace
+
+CPagePrinter::CPagePrinter(LPCTSTR docName, const LOGFONT* bodyFont, const LOGFONT* headerFont,
+                           const LOGFONT* footerFont, int headerLines, int footerLines)
+    : m_nFooterLines(footerLines), m_nHeaderLines(headerLines)
+{
+    CPrintDialog dialog(FALSE, kPrintDialogFlags);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CopyFont(m_body, bodyFont);
+    CopyFont(m_header, headerFont);
+    CopyFont(m_footer, footerFont);
+    if (!dialog.GetPrinterDC())
+        return;
+    m_pDC = new CDC;
+    m_pDC->Attach(dialog.GetPrinterDC());
+
+    m_bReady = TRUE;
+    m_pDC->SetMapMode(MM_TEXT);
+    m_docInfo = DOCINFO{};
+    m_docInfo.cbSize = sizeof m_docInfo;
+    m_docInfo.lpszDocName = docName;
+    SetHeaderTitle(docName);
+    LayoutPage();
+    for (int i = 0; i < 4; ++i) {
+        m_strColumn[i].Empty();
+        m_nColumnX[i] = 0;
+    }
+    m_strDate.LoadString(IDS_DATE_PRINTED);
+    m_strDate += COleDateTime::GetCurrentTime().Format(0, LANG_USER_DEFAULT);
+}
+
+CPagePrinter::~CPagePrinter()
+{
+    if (!m_pDC)
+        return;
+    if (m_bReady) {
+        RestoreFont();
+        if (m_bPageOpen)
+            m_pDC->EndPage();
+        if (m_bDocStarted)
+            m_pDC->EndDoc();
+    }
+    for (CPrintSection* section : {&m_header, &m_footer, &m_body}) {
+        if (section->m_pLogFont) {
+            section->m_fontNormal.DeleteObject();
+            section->m_fontItalic.DeleteObject();
+            section->m_fontBold.DeleteObject();
+        }
+    }
+    delete m_pDC;
+}
+
+void CPagePrinter::CopyFont(CPrintSection& section, const LOGFONT* font)
+{
+    if (!font)
+        return;
+    section.m_lfNormal = section.m_lfItalic = section.m_lfBold = *font;
+    section.m_lfBold.lfWeight = FW_BOLD;
+    section.m_lfItalic.lfItalic = 1;
+    section.m_pLogFont = font;
+}
+
+void CPagePrinter::SetHeaderTitle(LPCTSTR title)
+{
+    if (title)
+        m_strHeaderTitle = title;
+}
+
+void CPagePrinter::SetFooterText(LPCTSTR text)
+{
+    if (text)
+        m_strFooter = text;
+}
+
+void CPagePrinter::SetColumnText(LPCTSTR text, int column)
+{
+    if (!text)
+        return;
+    if (column > 3)
+        column = 3;
+    if (column < 0)  // no column before the first
+        column = 0;
+    m_strColumn[column] = text;
+}
+
+CString CPagePrinter::Literal(const CString& text)
+{
+    CString literal;
+    for (const char ch : text.View()) {
+        if (IsMarker(ch))
+            literal += '@';
+        literal += ch;
+    }
+    return literal;
+}
+
+void CPagePrinter::LayoutPage()
+{
+    m_nHorzRes = m_pDC->GetDeviceCaps(HORZRES);
+    m_nVertRes = m_pDC->GetDeviceCaps(VERTRES);
+    m_nLogPixelsX = m_pDC->GetDeviceCaps(LOGPIXELSX);
+    m_nLogPixelsY = m_pDC->GetDeviceCaps(LOGPIXELSY);
+    m_nLeftMargin = static_cast<int>(m_nLogPixelsX * 0.5);
+    m_nTopMargin = static_cast<int>(m_nLogPixelsY * 0.5);
+    m_nRemaining = m_nVertRes - 2 * m_nTopMargin;
+    LayoutSection(&m_header, m_nHeaderLines);
+    LayoutSection(&m_footer, m_nFooterLines);
+    LayoutSection(&m_body, 0);
+    OffsetSection(&m_body, 0, m_header.m_nOriginY + m_header.m_nHeight);
+    OffsetSection(&m_footer, 0, m_body.m_nOriginY + m_body.m_nHeight);
+}
+
+void CPagePrinter::LayoutSection(CPrintSection* section, int lines)
+{
+    if (section->m_pLogFont) {
+        // Points to device units, negative: the character height without internal leading.
+        const LONG points = section->m_lfNormal.lfHeight;
+        const LONG height = static_cast<LONG>((m_nLogPixelsY * (-1.0 / 72.0)) * points);
+        section->m_lfNormal.lfHeight = section->m_lfBold.lfHeight = section->m_lfItalic.lfHeight = height;
+        section->m_fontNormal.CreateFontIndirect(&section->m_lfNormal);
+        section->m_fontBold.CreateFontIndirect(&section->m_lfBold);
+        section->m_fontItalic.CreateFontIndirect(&section->m_lfItalic);
+    }
+    SelectFont(section, kNormal);
+    m_pDC->GetTextMetrics(&section->m_tm);
+    RestoreFont();
+
+    section->m_nLineHeight = static_cast<int>(section->m_tm.tmHeight * 1.25);
+    int height = lines > 0 ? section->m_nLineHeight * lines : m_nRemaining;
+    if (height > m_nRemaining)
+        height = m_nRemaining;
+    m_nRemaining -= height;
+    if (lines > 0)
+        section->m_nLinesPerPage = lines;
+    else  // a font without height gives no lines rather than a division by zero
+        section->m_nLinesPerPage = section->m_nLineHeight > 0 ? height / section->m_nLineHeight : 0;
+    section->m_nWidth = m_nHorzRes - 2 * m_nLeftMargin;
+    section->m_nOriginX = section->m_nOriginY = 0;
+    section->m_nCursorX = section->m_nCursorY = 0;
+    section->m_nHeight = height;
+    section->m_nLine = 1;
+}
+
+void CPagePrinter::OffsetSection(CPrintSection* section, int dx, int dy)
+{
+    section->m_nOriginX += dx;
+    section->m_nCursorX += dx;
+    section->m_nOriginY += dy;
+    section->m_nCursorY += dy;
+}
+
+BOOL CPagePrinter::StartJob()
+{
+    if (m_pDC->StartDoc(&m_docInfo) < 0) {
+        m_bReady = FALSE;
+        return FALSE;
+    }
+    m_bDocStarted = TRUE;
+    m_nPage = 0;
+    return TRUE;
+}
+
+void CPagePrinter::PrintText(LPCTSTR text, CPrintSection* section)
+{
+    if (!m_bReady)
+        return;
+    if (!m_bDocStarted && !StartJob())
+        return;
+    if (!m_bPageOpen) {
+        NewPage();
+        if (!m_bReady)
+            return;
+    }
+    const int x = m_nLeftMargin + section->m_nCursorX;
+    const int y = m_nTopMargin + section->m_nCursorY;
+    m_pDC->MoveTo(x, y);
+    m_pDC->SetTextAlign(TA_UPDATECP);
+    int style = kNormal;
+    for (const char* p = text; *p;) {
+        // One marker per step: the character after it is drawn whatever it is.
+        if (IsMarker(*p)) {
+            style = *p == '*' ? kBold : *p == '^' ? kItalic : kNormal;
+            if (!*++p)
+                break;
+        }
+        const int length = CharacterLength(p);
+        SelectFont(section, style);
+        m_pDC->TextOut(x, y, p, length);
+        SIZE size{};
+        m_pDC->GetTextExtentPoint32(p, length, &size);
+        section->m_nCursorX += size.cx;
+        RestoreFont();
+        p += length;
+    }
+    m_pDC->SetTextAlign(TA_LEFT);
+}
+
+void CPagePrinter::PrintCentered(LPCTSTR text, CPrintSection* section)
+{
+    if (!m_bReady)
+        return;
+    SelectFont(section, kNormal);
+    SIZE size{};
+    m_pDC->GetTextExtentPoint32(text, static_cast<int>(std::strlen(text)), &size);
+    RestoreFont();
+    section->m_nCursorX = (section->m_nWidth - size.cx) / 2;
+    PrintText(text, section);
+}
+
+int CPagePrinter::PrintHeader(LPCTSTR text)
+{
+    if (!m_bReady)
+        return 0;
+    if (!text)
+        text = m_strHeaderTitle;
+    PrintText(text, &m_header);
+    // The date ends at the right margin. The header's font stays selected while its first
+    // character is drawn (only one font is saved at a time).
+    SelectFont(&m_header, kNormal);
+    SIZE size{};
+    m_pDC->GetTextExtentPoint32(m_strDate, m_strDate.GetLength(), &size);
+    m_header.m_nCursorX = m_header.m_nWidth - size.cx;
+    PrintText(m_strDate, &m_header);
+    RestoreFont();
+    NextLine(&m_header);
+    PrintColumns();
+    NextLine(&m_header);
+    DrawRule(0, 9999, &m_header);
+    return 1;
+}
+
+int CPagePrinter::PrintFooter(LPCTSTR text)
+{
+    if (!m_bReady)
+        return 0;
+    if (!text)
+        text = m_strFooter;
+    PrintCentered(text, &m_footer);
+    NextLine(&m_footer);
+    return 1;
+}
+
+void CPagePrinter::PrintColumns()
+{
+    // Column texts are drawn as they stand, markers included, on the header's second line.
+    SelectFont(&m_header, kNormal);
+    const int y = m_nTopMargin + m_header.m_nOriginY + m_header.m_nLineHeight;
+    for (int i = 0; i < 4; ++i) {
+        if (!m_strColumn[i].IsEmpty())
+            m_pDC->TextOut(m_nLeftMargin + m_header.m_nOriginX + m_nColumnX[i], y, m_strColumn[i],
+                           m_strColumn[i].GetLength());
+    }
+    RestoreFont();
+}
+
+void CPagePrinter::DrawRule(int fromInch, int toInch, CPrintSection* section)
+{
+    if (!m_bReady)
+        return;
+    if (!section)
+        section = &m_body;
+    const int y = m_nTopMargin + section->m_nCursorY - section->m_nLineHeight / 10;
+    const int right = m_nHorzRes - m_nLeftMargin;
+    int x1 = m_nLeftMargin + fromInch * m_nLogPixelsX;
+    int x2 = m_nLeftMargin + toInch * m_nLogPixelsX;
+    if (x1 > right)
+        x1 = right;
+    if (x2 > right)
+        x2 = right;
+    m_pDC->MoveTo(x1, y);
+    m_pDC->LineTo(x2, y);
+}
+
+BOOL CPagePrinter::NextLine(CPrintSection* section)
+{
+    section->m_nCursorX = section->m_nOriginX;
+    section->m_nCursorY += section->m_nLineHeight;
+    ++section->m_nLine;
+    return section->m_nLine > section->m_nLinesPerPage;
+}
+
+void CPagePrinter::NextBodyLine()
+{
+    if (m_bReady && NextLine(&m_body))
+        NewPage();
+}
+
+void CPagePrinter::PrintLine(LPCTSTR text)
+{
+    if (!m_bReady || !text)
+        return;
+    PrintText(text, &m_body);
+    NextBodyLine();
+}
+
+void CPagePrinter::NewPage()
+{
+    if (!m_bReady)
+        return;
+    if (m_bPageOpen) {
+        m_pDC->EndPage();
+        m_bPageOpen = FALSE;
+    }
+    if (!m_bDocStarted && !StartJob())
+        return;
+    if (m_pDC->StartPage() < 0) {
+        m_bReady = FALSE;
+        return;
+    }
+    m_bPageOpen = TRUE;
+    for (CPrintSection* section : {&m_header, &m_body, &m_footer}) {
+        section->m_nCursorX = section->m_nOriginX;
+        section->m_nCursorY = section->m_nOriginY;
+        section->m_nLine = 1;
+    }
+    ++m_nPage;
+    CString footer;
+    if (m_nTotalPages > 0) {
+        footer.LoadString(IDS_PAGE_OF);
+        footer.Format(CString(footer), m_nPage, m_nTotalPages);
+    } else {
+        footer.LoadString(IDS_PAGE);
+        footer.Format(CString(footer), m_nPage);
+    }
+    SetFooterText(footer);
+    PrintHeader(nullptr);
+    PrintFooter(nullptr);
+}
+
+void CPagePrinter::SelectFont(CPrintSection* section, int style)
+{
+    if (!m_pDC || !section->m_pLogFont || m_pOldFont)
+        return;
+    CFont* font = style == kItalic ? &section->m_fontItalic : style == kBold ? &section->m_fontBold : &section->m_fontNormal;
+    m_pOldFont = m_pDC->SelectObject(font);
+}
+
+void CPagePrinter::RestoreFont()
+{
+    if (!m_pOldFont)
+        return;
+    m_pDC->SelectObject(m_pOldFont);
+    m_pOldFont = nullptr;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Prints lines of text on numbered pages: inside half-inch margins a header (title, date of
+// printing, column line, rule), the body lines and a footer (centred page number). Marker
+// characters inside a text switch the style: '*' bold, '^' italic, '@' normal; the character
+// after a marker is always drawn as it is.
+//
+// The constructor asks the user for a printer in the Print dialog; when that is cancelled the
+// printer is not ready and every operation does nothing. The print job starts at the first
+// thing drawn and ends when the printer is destroyed. A failing job or page silently makes the
+// printer not ready.
+#include "print/PrintSection.h"
+
+class CPagePrinter
+{
+public:
+    enum Style { kNormal = 0, kItalic = 1, kBold = 2 };
+
+    // `docName` names the print job and must outlive the printer. The font descriptions (each
+    // may be null) hold the size in points in lfHeight; they are copied. A line count of 0 or
+    // less gives the region all the height that is left, as the body always has.
+    CPagePrinter(LPCTSTR docName, const LOGFONT* bodyFont, const LOGFONT* headerFont, const LOGFONT* footerFont,
+                 int headerLines, int footerLines);
+    virtual ~CPagePrinter();
+    CPagePrinter(const CPagePrinter&) = delete;
+    CPagePrinter& operator=(const CPagePrinter&) = delete;
+
+    void SetHeaderTitle(LPCTSTR title);
+    void SetFooterText(LPCTSTR text);
+    void SetColumnText(LPCTSTR text, int column);  // columns 0 to 3; above 3 means 3
+    void PrintLine(LPCTSTR text);
+    // The page furniture; a null text means the stored footer text or header title.
+    virtual int PrintFooter(LPCTSTR text);
+    virtual int PrintHeader(LPCTSTR text);
+    // A horizontal line above the current line of `section` (null: the body).
+    void DrawRule(int fromInch, int toInch, CPrintSection* section);
+    void NewPage();
+
+    // `text` with a '@' before every marker character, so that it prints as it stands, all in
+    // the normal style.
+    static CString Literal(const CString& text);
+
+    CString m_strDate;
+    int m_nTotalPages = 0;
+    int m_nFooterLines;
+    int m_nHeaderLines;
+    CPrintSection m_header, m_footer, m_body;
+    CDC* m_pDC = nullptr;
+    CString m_strColumn[4];
+    CString m_strFooter;
+    CString m_strHeaderTitle;
+    int m_nPage = 0;
+    int m_nLogPixelsX = 0, m_nLogPixelsY = 0;
+    int m_nHorzRes = 0, m_nVertRes = 0;
+    int m_nRemaining = 0;
+    int m_nLeftMargin = 0, m_nTopMargin = 0;
+    DOCINFO m_docInfo{};
+    CFont* m_pOldFont = nullptr;
+    BOOL m_bReady = FALSE;
+    BOOL m_bPageOpen = FALSE;
+    BOOL m_bDocStarted = FALSE;
+    int m_nColumnX[4] = {0, 0, 0, 0};
+
+protected:
+    void LayoutPage();
+    void LayoutSection(CPrintSection* section, int lines);
+    static void OffsetSection(CPrintSection* section, int dx, int dy);
+    void PrintText(LPCTSTR text, CPrintSection* section);
+    void PrintCentered(LPCTSTR text, CPrintSection* section);
+    void PrintColumns();
+    static BOOL NextLine(CPrintSection* section);
+    void NextBodyLine();
+    void SelectFont(CPrintSection* section, int style);
+    void RestoreFont();
+
+private:
+    static void CopyFont(CPrintSection& section, const LOGFONT* font);
+    // Starts the job unless it runs; FALSE (and not ready) when it cannot start.
+    BOOL StartJob();
+};
