@@ -1,0 +1,153 @@
+// Print Results on the recording device: what the pages carry, in which font, how many there
+// are, and what happens when the user cancels or the page has no room.
+#include "platform/window/UserInput.h"
+#include "tests/print/PrinterFixture.h"
+#include "ui/VerifyDlg.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PrintResultsTest : public RecordingPrinterTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordingPrinterTest::SetUp();
+        m_dialog.Create();
+        m_dialog.m_strDirectory = "/media/disc@1";
+        m_dialog.GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
+    }
+    void TearDown() override
+    {
+        m_dialog.DestroyWindow();
+        RecordingPrinterTest::TearDown();
+    }
+
+    void AddLines(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_dialog.m_ResultList.AddString(("/file" + std::to_string(i) + " - 0000ABCD").c_str());
+    }
+    void Print() { AfxUserClickButton(m_dialog.m_hWnd->Child(IDC_PRINT_RESULTS)); }
+    std::vector<std::string> Footers() const
+    {
+        std::vector<std::string> footers;
+        for (const CString& text : m_recording.Texts())
+            if (text.Left(5) == "Page ")
+                footers.emplace_back(text.View());
+        return footers;
+    }
+
+    CVerifyDlg m_dialog;
+};
+
+TEST_F(PrintResultsTest, PagesCarryTitleDateDirectoryAndPageNumbers)
+{
+    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    backend.m_nWaitCursorChanges = 0;
+    AddLines(45);
+    Print();
+    EXPECT_EQ(backend.m_nPrintDialogs, 1);
+    EXPECT_TRUE(backend.m_bBusyDuringPrintDialog);
+    EXPECT_FALSE(backend.m_bBusy);
+    EXPECT_EQ(backend.m_nWaitCursorChanges, 2);
+    EXPECT_TRUE(backend.m_messages.empty());
+
+    ASSERT_GE(m_recording.calls.size(), 1u);
+    EXPECT_EQ(m_recording.calls[0].kind, DeviceCall::StartDoc);
+    EXPECT_EQ(m_recording.calls[0].text, "CRC Calculation");
+    EXPECT_EQ(Footers(), (std::vector<std::string>{"Page 1 of 2", "Page 2 of 2"}));
+    // The column line names the directory as it stands, marker characters included.
+    ASSERT_FALSE(TextsAt(420).empty());
+    EXPECT_EQ(TextsAt(420)[0]->text, "CRC for /media/disc@1");
+    EXPECT_EQ(TextsAt(300)[0]->x, 300);
+    const std::vector<CString> texts = m_recording.Texts();
+    // Without a version record the title is one space, and the date stands alone.
+    EXPECT_EQ(texts[0], " ");
+    EXPECT_EQ(texts[1].Left(14), "Date printed: ");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), CString("/file44 - 0000ABCD")), 1);
+    EXPECT_EQ(m_recording.Count(DeviceCall::EndDoc), 1);
+
+    // 10-point Arial at 600 dpi, normal, bold and italic.
+    ASSERT_FALSE(m_recording.selectedFonts.empty());
+    for (const LOGFONT& font : m_recording.selectedFonts) {
+        EXPECT_STREQ(font.lfFaceName, "Arial");
+        EXPECT_EQ(font.lfHeight, -83);
+        EXPECT_TRUE(font.lfWeight == FW_NORMAL || font.lfWeight == FW_BOLD);
+        EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+        EXPECT_EQ(font.lfOutPrecision, OUT_TT_PRECIS);
+        EXPECT_EQ(font.lfQuality, PROOF_QUALITY);
+        EXPECT_EQ(font.lfWidth, 0);
+        EXPECT_EQ(font.lfUnderline, 0);
+    }
+}
+
+TEST_F(PrintResultsTest, PageTotals)
+{
+    struct Case
+    {
+        int lines;
+        std::vector<std::string> footers;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {"Page 1 of 1"}},
+        {88, {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}},
+        {89, {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}},
+    };
+    for (const Case& c : cases) {
+        m_recording = DeviceRecording();
+        m_dialog.m_ResultList.ResetContent();
+        AddLines(c.lines);
+        Print();
+        EXPECT_EQ(Footers(), c.footers) << c.lines;
+        EXPECT_EQ(m_recording.Count(DeviceCall::StartDoc), c.lines > 0 ? 1 : 0) << c.lines;
+    }
+}
+
+TEST_F(PrintResultsTest, ResultLinesPrintAsTheyStand)
+{
+    const char* const lines[] = {"/a*b@c^d.txt - 12345678", "/^^ - 0000ABCD", "/trailing@", "", "***"};
+    for (const char* line : lines)
+        m_dialog.m_ResultList.AddString(line);
+    Print();
+    int y = 540;
+    for (const char* line : lines) {
+        std::string drawn;
+        for (const DeviceCall* call : TextsAt(y)) {
+            drawn += call->text.GetString();
+            EXPECT_EQ(call->weight, FW_NORMAL) << line;
+            EXPECT_FALSE(call->italic) << line;
+        }
+        EXPECT_EQ(drawn, line);
+        y += 120;
+    }
+}
+
+TEST_F(PrintResultsTest, CancelPrintsNothingAndSaysNothing)
+{
+    m_bConfirm = false;
+    AddLines(3);
+    Print();
+    EXPECT_TRUE(m_recording.calls.empty());
+    EXPECT_TRUE(AfxGetHeadlessBackend().m_messages.empty());
+    EXPECT_FALSE(AfxGetHeadlessBackend().m_bBusy);
+}
+
+TEST_F(PrintResultsTest, APageWithoutRoomForALineIsReportedInsteadOfPrinted)
+{
+    m_recording.vertRes = 1000;  // 400 dots inside the margins: header and footer take them all
+    AddLines(3);
+    Print();
+    EXPECT_EQ(m_recording.Count(DeviceCall::StartDoc), 0);
+    EXPECT_EQ(m_recording.calls.back().kind, DeviceCall::Deleted);
+    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    ASSERT_EQ(backend.m_messages.size(), 1u);
+    EXPECT_NE(backend.m_messages[0].text.Find("too small"), -1);
+    EXPECT_EQ(backend.m_messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_FALSE(backend.m_bBusy);
+}
+
+}  // namespace
