@@ -1,5 +1,6 @@
 // Print Results: the lines of the result list on numbered pages, under a header with the
 // product name and version, the date of printing and the selected directory.
+#include "about/VersionAboutDlg.h"
 #include "print/PagePrinter.h"
 #include "ui/VerifyDlg.h"
 
@@ -23,12 +24,6 @@ void SetReportFont()
     std::strcpy(s_lfReport.lfFaceName, "Arial");
 }
 
-// "Product Version" from the program's own version record; one space when it cannot be read.
-CString ReportTitle()
-{
-    return CString() + " " + CString();
-}
-
 }  // namespace
 
 void CVerifyDlg::OnPrintResults()
@@ -39,7 +34,10 @@ void CVerifyDlg::OnPrintResults()
     {
         CPagePrinter printer("CRC Calculation", &s_lfReport, &s_lfReport, &s_lfReport, 2, 2);
         if (printer.m_pDC && printer.m_bReady) {
-            printer.SetHeaderTitle(ReportTitle());
+            // "Product Version" from the program's own version record; without a record the
+            // texts are empty and the title is one space.
+            CVersionAboutDlg versionReader(nullptr, nullptr, nullptr);
+            printer.SetHeaderTitle(versionReader.GetProductName() + " " + versionReader.GetFileVersion());
             CString column;
             column.LoadString(IDS_CRC_FOR);
             column += m_strDirectory;

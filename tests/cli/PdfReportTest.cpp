@@ -84,10 +84,11 @@ TEST_F(PdfReport, TheWindowsReportOnTheLocalesPaper)
         EXPECT_NE(Info(pdf, "Page size").find(c.paper), std::string::npos) << Info(pdf, "Page size");
         EXPECT_EQ(Info(pdf, "Title"), "CRC Calculation");
         const std::string text = Text(pdf);
-        for (const std::string& expected :
-             {"CRC for " + disc, std::string("Date printed: "), std::string("Page 1 of 3"), std::string("Page 3 of 3"),
-              std::string("/we@ird*name^.txt - "), std::string("/a@b - "), std::string("/f1000 - "),
-              std::string("Total Files = 110")})
+        // The title comes from the program's version record.
+        const std::vector<std::string> expectedTexts = {
+            "Quenvik Calculator 3, 3, 0, 0", "Date printed: ", "CRC for " + disc, "Page 1 of 3", "Page 3 of 3",
+            "/we@ird*name^.txt - ",          "/a@b - ",        "/f1000 - ",       "Total Files = 110"};
+        for (const std::string& expected : expectedTexts)
             EXPECT_NE(text.find(expected), std::string::npos) << c.locale << ": " << expected;
     }
 }
