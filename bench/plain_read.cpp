@@ -6,9 +6,12 @@
 //   plain_read --checked LIST  as the first, plus what the program must do on every open: check
 //                              that it is a regular file (fstat) and take a shared lock (flock)
 //   plain_read --crc LIST      as the first, plus the program's CRC kernel over every chunk
+//   plain_read --threads N LIST  the files of LIST read by N threads at once, each taking the
+//                              next file of the list: the parallel limit of the device
 #include "crc/Crc32Kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -64,11 +68,56 @@ std::vector<std::string> ReadList(const char* listFile)
     return files;
 }
 
+// Reads one whole file with `buffer`; false on an error (reported).
+bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned long long& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror(path.c_str());
+        return false;
+    }
+    for (ssize_t n; (n = ::read(fd, buffer, size)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            std::perror(path.c_str());
+            ::close(fd);
+            return false;
+        }
+        bytes += static_cast<unsigned long long>(n);
+    }
+    ::close(fd);
+    return true;
+}
+
+int ReadInParallel(const std::vector<std::string>& files, int threads)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<unsigned long long> total{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < threads; ++t)
+        readers.emplace_back([&] {
+            std::vector<char> buffer(32768);
+            unsigned long long bytes = 0;
+            for (std::size_t i; (i = next++) < files.size();)
+                if (!ReadWhole(files[i], buffer.data(), buffer.size(), bytes))
+                    failed = true;
+            total += bytes;
+        });
+    for (std::thread& reader : readers)
+        reader.join();
+    std::fprintf(stderr, "%zu files, %llu bytes, %d threads\n", files.size(), total.load(), threads);
+    return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> files;
+    if (argc == 4 && std::strcmp(argv[1], "--threads") == 0)
+        return ReadInParallel(ReadList(argv[3]), std::max(1, std::atoi(argv[2])));
     const char* option = argc == 3 ? argv[1] : "";
     const bool checked = std::strcmp(option, "--checked") == 0, crc = std::strcmp(option, "--crc") == 0;
     if (std::strcmp(option, "--walk") == 0) {
@@ -77,7 +126,7 @@ int main(int argc, char** argv)
     } else if (argc == 2 || checked || crc) {
         files = ReadList(argv[argc - 1]);
     } else {
-        std::fprintf(stderr, "usage: plain_read [--checked | --crc] LIST | plain_read --walk DIRECTORY\n");
+        std::fprintf(stderr, "usage: plain_read [--checked | --crc | --threads N] LIST | plain_read --walk DIRECTORY\n");
         return 2;
     }
     const Crc32UpdateFn update = Crc32FastestUpdate();

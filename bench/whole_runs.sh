@@ -10,17 +10,25 @@
 # The contenders of a case run interleaved, round after round (the starting contender rotates),
 # so background load falls on all of them alike. Figures are medians; ratios are against the
 # baseline measured in the same rounds.
+#   (d) the read pipeline, cold and warm: (d1) 20,000 files of 1-16 KiB in 200 directories and
+#       (d2) 1 GiB in 16 files, read by quenvik-verify with its default jobs, with --jobs 8 and
+#       with --jobs 1 (one file after another), against the serial limit (plain read of the
+#       same list), a plain read of the list by 4 and by 16 threads, and rhash. Cold: the page
+#       cache is dropped before every timed run (needs root; left out with a note otherwise).
 #
 # Usage: bench/whole_runs.sh [DATA_DIR] [ROUNDS]
-#   DATA_DIR  where the trees are made, once (default: /tmp/quenvik-bench); about 3.1 GiB
+#   DATA_DIR  where the trees are made, once (default: /tmp/quenvik-bench); about 4.3 GiB
 #   ROUNDS    timed rounds per case (default 9; case (c) takes at most 5)
-# Environment: BUILD_DIR (default: <source>/build-bench), a Release build made by this script.
+# Environment: BUILD_DIR (default: <source>/build-bench), a Release build made by this script;
+#   CASES (default "a b c d"), the cases to run.
 set -euo pipefail
 
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$SOURCE_DIR/build-bench}
 DATA_DIR=${1:-/tmp/quenvik-bench}
 ROUNDS=${2:-9}
+CASES=${CASES:-a b c d}
+has_case() { [[ " $CASES " == *" $1 "* ]]; }
 
 for tool in rhash find sort /usr/bin/time cmake ninja; do
     command -v "$tool" >/dev/null || { echo "whole_runs.sh: $tool is missing" >&2; exit 2; }
@@ -46,17 +54,20 @@ make_tree() {
         touch "$DATA_DIR/$name.done"
     fi
 }
-make_tree big 1 64 33554432 33554432 1
-make_tree small 1000 100 1024 16384 2
-make_tree empty 1000 1000 0 0 3
+TREES=()
+has_case a && TREES+=(big) && make_tree big 1 64 33554432 33554432 1
+has_case b && TREES+=(small) && make_tree small 1000 100 1024 16384 2
+has_case c && TREES+=(empty) && make_tree empty 1000 1000 0 0 3
+has_case d && TREES+=(pipe-small pipe-big) && make_tree pipe-small 200 100 1024 16384 4 && make_tree pipe-big 1 16 67108864 67108864 5
 
 # The ordered file lists the plain read takes: the program's own order.
-for tree in big small; do
+for tree in "${TREES[@]}"; do
+    [[ $tree != empty ]] || continue
     "$SCAN" --print0 "$DATA_DIR/$tree" >"$DATA_DIR/$tree.list" 2>/dev/null
 done
 
 # Every contender must see the same files.
-for tree in big small empty; do
+for tree in "${TREES[@]}"; do
     expected=$(find "$DATA_DIR/$tree" -type f | wc -l)
     got=$("$VERIFY" --unknown "$DATA_DIR/$tree" | sed -n 's/^Total Files = //p')
     [[ $got == "$expected" ]] || { echo "whole_runs.sh: $tree: quenvik-verify counted $got files, find $expected" >&2; exit 1; }
@@ -90,6 +101,9 @@ contender() { NAMES+=("$1"); COMMANDS+=("$2"); }
 
 TIMES=$(mktemp)
 trap 'rm -f "$TIMES"' EXIT
+# Run untimed before every timed run of a case; empty for warm cases.
+PREPARE=
+drop_page_cache() { sync && echo 3 >/proc/sys/vm/drop_caches; }
 
 # One timed run: prints "wall cpu" in seconds; cpu is user + system time of every process of it.
 time_once() {
@@ -109,6 +123,7 @@ run_case() {
     for ((r = 0; r < rounds; r++)); do
         for ((k = 0; k < n; k++)); do
             local i=$(((k + r) % n))
+            $PREPARE
             echo "$i $(time_once "${COMMANDS[i]}")" >>"$TIMES"
         done
     done
@@ -140,6 +155,8 @@ echo "quenvik whole runs: $(nproc) cores, $(uname -r), data in $DATA_DIR, build 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 for tree in big small; do
+    has_case a || [[ $tree != big ]] || continue
+    has_case b || [[ $tree != small ]] || continue
     if [[ $tree == big ]]; then title="(a) 2 GiB in 64 files"; else title="(b) 100,000 files of 1-16 KiB in 1,000 directories"; fi
     contender "plain read, list given (listing not counted)" "'$PLAIN' '$DATA_DIR/$tree.list'"
     contender "plain read with its own listing (readdir + sort)" "'$PLAIN' --walk '$DATA_DIR/$tree'"
@@ -149,6 +166,36 @@ for tree in big small; do
     contender "rhash --crc32 -r" "rhash --crc32 -r '$DATA_DIR/$tree'"
     run_case "$title" "$ROUNDS"
 done
+
+pipeline_contenders() {
+    local list=$DATA_DIR/$1.list tree=$DATA_DIR/$1
+    contender "serial limit: plain read of the list" "'$PLAIN' '$list'"
+    contender "plain read of the list, 4 threads" "'$PLAIN' --threads 4 '$list'"
+    contender "plain read of the list, 16 threads" "'$PLAIN' --threads 16 '$list'"
+    contender "quenvik-verify --unknown (default jobs)" "'$VERIFY' --unknown '$tree'"
+    contender "quenvik-verify --unknown --jobs 8" "'$VERIFY' --unknown --jobs 8 '$tree'"
+    contender "quenvik-verify --unknown --jobs 1" "'$VERIFY' --unknown --jobs 1 '$tree'"
+    contender "rhash --crc32 -r" "rhash --crc32 -r '$tree'"
+}
+if has_case d; then
+    echo
+    echo "(d) default jobs here: $(grep -q 1 "/sys/dev/block/$(stat -c '%Hd:%Ld' "$DATA_DIR")/queue/rotational" 2>/dev/null &&
+        echo "the device says rotational: 2 (one thread ahead)" || echo "by the core count, at least 8")"
+    for tree in pipe-small pipe-big; do
+        if [[ $tree == pipe-small ]]; then title="(d1) 20,000 files of 1-16 KiB in 200 directories"; else title="(d2) 1 GiB in 16 files"; fi
+        if [[ -w /proc/sys/vm/drop_caches ]]; then
+            PREPARE=drop_page_cache
+            pipeline_contenders "$tree"
+            run_case "$title, cold (page cache dropped before every run)" "$ROUNDS"
+            PREPARE=
+        else
+            echo "$title, cold: left out, /proc/sys/vm/drop_caches is not writable (run as root)"
+        fi
+        pipeline_contenders "$tree"
+        run_case "$title, warm" "$ROUNDS"
+    done
+fi
+has_case c || exit 0
 
 C_ROUNDS=$((ROUNDS < 5 ? ROUNDS : 5))
 contender "find -type f | sort, LC_ALL=C" "find '$DATA_DIR/empty' -type f | LC_ALL=C sort"

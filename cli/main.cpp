@@ -36,7 +36,7 @@ enum ExitStatus
 
 const char kUsageText[] =
     "Usage: quenvik-verify [--file-by-file] [--expected HEX | --unknown] [--save RECORD]\n"
-    "                      [--sfv FILE] [--pdf FILE] DIRECTORY\n"
+    "                      [--sfv FILE] [--pdf FILE] [--jobs N] DIRECTORY\n"
     "       quenvik-verify --compare RECORD [DIRECTORY]\n"
     "\n"
     "Lists every file below DIRECTORY in a fixed order, reads them all and computes their\n"
@@ -55,6 +55,8 @@ const char kUsageText[] =
     "                   prints changed:, missing:, new: and unreadable: lines, a count\n"
     "                   and the cumulative verdict; unreadable files do not stop it\n"
     "  --pdf FILE       after the run, write the printed report to FILE as a PDF\n"
+    "  --jobs N         read N files at once (1: one after another); by default several\n"
+    "                   on a solid-state device, one ahead of the reader on a rotational one\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -291,6 +293,20 @@ int main(int argc, char** argv)
             fileByFile = true;
         } else if (arg == "--unknown") {
             unknown = true;
+        } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
+            std::string count;
+            if (arg == "--jobs") {
+                if (++i == argc)
+                    return Usage("--jobs needs a number");
+                count = argv[i];
+            } else {
+                count = arg.substr(std::strlen("--jobs="));
+            }
+            const bool digits = !count.empty() && count.size() <= 4 &&
+                                std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!digits || std::stoi(count) < 1)
+                return Usage("--jobs takes a number from 1 to 9999");
+            CFileReadPlan::SetJobs(std::stoi(count));
         } else if (arg == "--expected" || arg.rfind("--expected=", 0) == 0) {
             if (arg == "--expected") {
                 if (++i == argc)

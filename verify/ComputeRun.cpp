@@ -30,6 +30,8 @@ void CVerifyDlg::OnOK()
         return;
     }
 
+    // Lets the file layer read ahead: the device stays busy while each file is digested.
+    CFileReadPlan readAhead(m_FileList);
     m_Crc.Reset();
     const int nPrefix = m_strDirectory.GetLength();
     m_posNextFile = m_FileList.GetHeadPosition();

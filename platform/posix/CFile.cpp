@@ -1,5 +1,6 @@
 #include "platform/posix/CFile.h"
 
+#include "platform/posix/CFileReadPlan.h"
 #include "platform/posix/LongPath.h"
 
 #include <cerrno>
@@ -27,6 +28,7 @@ CFile::~CFile() { Abort(); }
 BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 {
     Abort();
+    CFileReadPlan::NoteOpen(fileName);
     auto fail = [&](int cause, LONG osError) {
         if (error)
             *error = CFileException(cause, osError, fileName);

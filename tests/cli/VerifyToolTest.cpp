@@ -187,3 +187,44 @@ TEST(VerifyTool, HelpNamesEveryExitStatus)
 }
 
 }  // namespace
+
+// --jobs: the same lines, messages and status reading ahead as reading one file after another,
+// also for a file the user may not read.
+TEST(VerifyTool, JobsChangeNothingButTime)
+{
+    TempTree tree;
+    for (const char* name : {"1", "2", "3", "4", "5"})
+        tree.Write(std::string("d/") + name, std::string(5000, name[0]));
+    ::chmod(tree.Path("d").c_str(), 0755);
+    ::chmod(tree.Root().c_str(), 0755);
+    const std::string d = Quote(tree.Path("d"));
+
+    const ToolRun serial = Verify("--jobs 1 --file-by-file " + d);
+    EXPECT_EQ(serial.status, 0);
+    for (const char* jobs : {"--jobs 2 ", "--jobs=16 ", ""}) {
+        const ToolRun run = Verify(std::string(jobs) + "--file-by-file " + d);
+        EXPECT_EQ(run.out, serial.out) << jobs;
+        EXPECT_EQ(run.err, serial.err) << jobs;
+        EXPECT_EQ(run.status, serial.status) << jobs;
+    }
+
+    ::chmod(tree.Path("d/3").c_str(), 0);
+    const std::optional<ToolRun> closedSerial = VerifyUnprivileged("--jobs 1 " + d);
+    if (!closedSerial)
+        GTEST_SKIP() << "cannot drop privileges here: the unreadable file is not tried";
+    if (!RunningAsRoot() && ::access(tree.Path("d/3").c_str(), R_OK) == 0)
+        GTEST_SKIP() << "this user reads a file with no permissions: the unreadable file is not tried";
+    EXPECT_EQ(closedSerial->status, 4);
+    EXPECT_EQ(closedSerial->out, "/1\n/2\n");
+    const std::optional<ToolRun> closed = VerifyUnprivileged("--jobs 8 " + d);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->out, closedSerial->out);
+    EXPECT_EQ(closed->err, closedSerial->err);
+    EXPECT_EQ(closed->status, closedSerial->status);
+
+    for (const char* bad : {"--jobs 0", "--jobs x", "--jobs", "--jobs=99999"}) {
+        const ToolRun run = Verify(std::string(bad) + " " + d);
+        EXPECT_EQ(run.status, 2) << bad;
+        EXPECT_EQ(run.out, "") << bad;
+    }
+}

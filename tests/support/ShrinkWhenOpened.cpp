@@ -1,5 +1,6 @@
 #include "tests/support/ShrinkWhenOpened.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
@@ -7,7 +8,24 @@
 
 namespace {
 
-bool IsOpenHere(const std::string& path)
+// Where the descriptor stands, from /proc/self/fdinfo; 0 when that cannot be told.
+long long Position(const char* fd)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "/proc/self/fdinfo/%s", fd);
+    std::FILE* info = std::fopen(name, "r");
+    long long position = 0;
+    if (info) {
+        if (std::fscanf(info, "pos: %lld", &position) != 1)
+            position = 0;
+        std::fclose(info);
+    }
+    return position;
+}
+
+// Open here and read past its start: a descriptor that only looks ahead (read-ahead hints move
+// no position) is not the reader.
+bool IsBeingReadHere(const std::string& path)
 {
     DIR* fds = ::opendir("/proc/self/fd");
     if (!fds)
@@ -16,7 +34,7 @@ bool IsOpenHere(const std::string& path)
     char target[4096];
     while (const dirent* d = ::readdir(fds)) {
         const ssize_t n = ::readlinkat(::dirfd(fds), d->d_name, target, sizeof target);
-        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == path) {
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == path && Position(d->d_name) > 0) {
             open = true;
             break;
         }
@@ -31,7 +49,7 @@ ShrinkWhenOpened::ShrinkWhenOpened(std::string path, long long newSize) : m_path
 {
     m_watcher = std::thread([this, newSize] {
         while (!m_bStop) {
-            if (IsOpenHere(m_path)) {
+            if (IsBeingReadHere(m_path)) {
                 m_bShrunk = ::truncate(m_path.c_str(), newSize) == 0;
                 return;
             }

@@ -1,7 +1,8 @@
 #pragma once
-// Truncates a file the moment this process opens it: a thread watches the process's open files
-// and cuts the file down while the reader holds it (make the file large, a sparse one will do,
-// so that its read outlasts the watcher's reaction).
+// Truncates a file the moment this process starts reading it: a thread watches the process's
+// open files and cuts the file down once a descriptor of it has moved past the start, while the
+// reader holds it (make the file large, a sparse one will do, so that its read outlasts the
+// watcher's reaction).
 #include <atomic>
 #include <string>
 #include <thread>

@@ -1,0 +1,185 @@
+// The Compute run with the layer reading ahead gives what it gives reading one file after
+// another, and leaves no thread behind.
+#include "tests/support/ShrinkWhenOpened.h"
+#include "tests/verify/VerifyFixture.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int ThreadCount()
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    int count = 0;
+    while (tasks && ::readdir(tasks))
+        ++count;
+    if (tasks)
+        ::closedir(tasks);
+    return count - 2;  // . and ..
+}
+
+// Calls `action` when the first result line appears: after the scan and the read-ahead plan.
+struct AfterFirstLine : IHeadlessWatcher
+{
+    void LinesAdded(const WindowState&, int first, int) override
+    {
+        if (first == 0 && action)
+            action();
+        threadsSeen = std::max(threadsSeen, ThreadCount());
+    }
+    void ProgressChanged(const RunProgress&) override {}
+    std::function<void()> action;
+    int threadsSeen = 0;
+};
+
+class ReadAheadTest : public VerifyFixture
+{
+protected:
+    void TearDown() override
+    {
+        CFileReadPlan::SetJobs(0);
+        VerifyFixture::TearDown();
+    }
+
+    struct Outcome
+    {
+        std::vector<std::string> lines, messages;
+        bool printEnabled;
+    };
+    // A fresh dialog computing `directory` with `jobs` readers.
+    Outcome Run(int jobs, bool fileByFile, AfterFirstLine& watcher, const std::string& directory)
+    {
+        VerifyFixture::TearDown();
+        SetUp();
+        CFileReadPlan::SetJobs(jobs);
+        Select(directory);
+        if (fileByFile) {
+            Click(IDC_FILE_BY_FILE);
+        } else {
+            // The box may show the last run's tick while the dialog starts without it.
+            if (m_dialog.IsDlgButtonChecked(IDC_CRC_UNKNOWN))
+                Click(IDC_CRC_UNKNOWN);
+            Click(IDC_CRC_UNKNOWN);
+        }
+        m_backend->watcher = &watcher;
+        Compute();
+        m_backend->watcher = nullptr;
+        return {Lines(), Messages(), PrintEnabled()};
+    }
+};
+
+TEST_F(ReadAheadTest, SameResultsAsOneFileAfterAnother)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TempTree&)> make;
+        std::function<void(TempTree&)> afterFirstLine;  // done during each run
+    };
+    const auto five = [](TempTree& t) {
+        for (const char* name : {"1", "2", "3", "4", "5"})
+            t.Write(std::string("d/") + name, std::string(3000, name[0]));
+    };
+    int lockFd = -1;
+    const Case cases[] = {
+        {"special files and a link cycle",
+         [&](TempTree& t) {
+             five(t);
+             t.MakeDir("d/sub");
+             ASSERT_EQ(::mkfifo(t.Path("d/2fifo").c_str(), 0644), 0);
+             ASSERT_EQ(::symlink("..", t.Path("d/sub/loop").c_str()), 0);
+         },
+         {}},
+        {"a file locked exclusively, third of five",
+         [&](TempTree& t) {
+             five(t);
+             lockFd = ::open(t.Path("d/3").c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+         },
+         {}},
+        {"a file that vanishes after the scan",
+         five, [](TempTree& t) { ::unlink(t.Path("d/4").c_str()); }},
+        {"a file that turns into a FIFO after the scan",
+         five, [](TempTree& t) { ::unlink(t.Path("d/4").c_str()), ::mkfifo(t.Path("d/4").c_str(), 0644); }},
+        {"a file that grows after the scan, before its read",
+         five, [](TempTree& t) { t.Write("d/5", std::string(9000, 'x')); }},
+        {"names that are not UTF-8",
+         [](TempTree& t) {
+             t.Write("d/\xff\xfe", "a");
+             t.Write("d/caf\xe9/x", "b");
+             t.Write("d/ok", "c");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (bool fileByFile : {false, true}) {
+            Outcome outcome[2];
+            for (int jobs : {1, 8}) {
+                std::filesystem::remove_all(m_tree.Path("d"));  // the same names in both runs
+                c.make(m_tree);
+                AfterFirstLine watcher;
+                if (c.afterFirstLine)
+                    watcher.action = [&] { c.afterFirstLine(m_tree); };
+                const int before = ThreadCount();
+                outcome[jobs == 8] = Run(jobs, fileByFile, watcher, m_tree.Path("d"));
+                EXPECT_EQ(ThreadCount(), before) << c.name << ", " << jobs << " jobs";
+                if (lockFd >= 0 && jobs == 8) {
+                    ::close(lockFd);
+                    lockFd = -1;
+                }
+            }
+            SCOPED_TRACE(std::string(c.name) + (fileByFile ? ", file by file" : ", cumulative"));
+            EXPECT_EQ(outcome[1].lines, outcome[0].lines);
+            EXPECT_EQ(outcome[1].messages, outcome[0].messages);
+            EXPECT_EQ(outcome[1].printEnabled, outcome[0].printEnabled);
+        }
+    }
+}
+
+TEST_F(ReadAheadTest, AFileThatShrinksWhileReadStopsTheRunAsBefore)
+{
+    m_tree.Write("d/1", "one");
+    const std::string big = m_tree.Path("d/2");
+    m_tree.Write("d/3", "three");
+    std::vector<std::string> lines[2], messages[2];
+    for (int jobs : {1, 8}) {
+        MakeSparseFile(big, 4LL << 30);
+        AfterFirstLine watcher;
+        ShrinkWhenOpened shrink(big, 1 << 20);
+        const Outcome outcome = Run(jobs, false, watcher, m_tree.Path("d"));
+        ASSERT_TRUE(shrink.Shrunk());
+        lines[jobs == 8] = outcome.lines;
+        messages[jobs == 8] = outcome.messages;
+    }
+    EXPECT_EQ(lines[0], std::vector<std::string>{"/1"});
+    EXPECT_EQ(messages[0], std::vector<std::string>{big + " changed while it was being read."});
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(messages[1], messages[0]);
+}
+
+// A run stopped by a file error ends its read-ahead: no thread stays, even with many files
+// still planned, and the next run starts from a clean slate.
+TEST_F(ReadAheadTest, NoThreadOutlivesARunStoppedAtAFileError)
+{
+    for (int i = 0; i < 300; ++i)
+        m_tree.Write("d/f" + std::to_string(1000 + i), std::string(20000, 'x'));
+    const std::string locked = m_tree.Path("d/f1002");
+    const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const int before = ThreadCount();
+    AfterFirstLine watcher;
+    const Outcome outcome = Run(16, false, watcher, m_tree.Path("d"));
+    ::close(fd);
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001"}));
+    EXPECT_EQ(outcome.messages, std::vector<std::string>{"A sharing violation occurred while accessing " + locked + "."});
+    EXPECT_EQ(watcher.threadsSeen - before, 15);
+    EXPECT_EQ(ThreadCount(), before);
+}
+
+}  // namespace
