@@ -193,8 +193,6 @@ CFileReadPlan::~CFileReadPlan()
 }
 
 void CFileReadPlan::SetJobs(int jobs) { g_jobs = std::max(jobs, 0); }
-int CFileReadPlan::GetJobs() { return g_jobs.load(); }
-int CFileReadPlan::GetWorkerCount() const { return static_cast<int>(m_state->workers.size()); }
 
 void CFileReadPlan::NoteOpen(const char* path)
 {

@@ -32,10 +32,6 @@ public:
     // rotational or optical device (one thread a file ahead, so the head does not seek between
     // files), else the core count with a floor of 8, as waiting on I/O takes no core.
     static void SetJobs(int jobs);
-    static int GetJobs();
-
-    // Number of threads working ahead right now (for tests and diagnostics).
-    int GetWorkerCount() const;
 
     // Called by CFile on every open: the reader has reached `path`.
     static void NoteOpen(const char* path);
