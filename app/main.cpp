@@ -1,29 +1,16 @@
-// Quenvik: the main window, run modally until the user leaves it.
-#include "platform/Afx.h"
+// Quenvik: one instance per user, the main window run modally until the user leaves it.
+#include "app/VerifyApp.h"
 #include "platform/window/WinMain.h"
 #include "res/AppResources.h"
-#include "ui/VerifyDlg.h"
+#include "res/resource.h"
 
-namespace {
-class CQuenvikApp : public CWinApp
-{
-public:
-    BOOL InitInstance() override
-    {
-        SetRegistryKey("Quenvik");
-        CVerifyDlg dialog;
-        m_pMainWnd = &dialog;
-        dialog.DoModal();
-        m_pMainWnd = nullptr;
-        return FALSE;  // the program ends with its dialog
-    }
-};
-
-CQuenvikApp theApp;
-}  // namespace
+CVerifyApp theApp;
+CSingleInstance theSingleInstance(IDS_TITLE);
 
 int main(int argc, char** argv)
 {
     AfxSetResourceModule(&g_appResources);
+    // The desktop entry installed with the program: the desktop shows its name and icon.
+    theApp.SetAppID(QUENVIK_APP_ID);
     return AfxWinMain(argc, argv);
 }

@@ -1,5 +1,5 @@
-// Writes the desktop's copies of icon 128 from its design: quenvik-48.png (48 × 48, transparent
-// where the design is empty) and quenvik.svg (the same figures as vector graphics).
+// Writes the desktop's copies of icon 128 from its design: quenvik-48.png and quenvik-32.png
+// (transparent where the design is empty) and quenvik.svg (the same figures as vector graphics).
 // Usage: quenvik_icon_export <folder>
 #include "res/IconDesign.h"
 
@@ -65,13 +65,14 @@ std::string Svg(int size)
            "</svg>\n";
 }
 
-QImage Png48()
+template <int Size>
+QImage Png()
 {
-    static constexpr auto kPixels = Render<48>();
-    QImage image(48, 48, QImage::Format_ARGB32);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 48; ++x)
-            image.setPixel(x, y, kPixels[static_cast<std::size_t>(y * 48 + x)]);
+    static constexpr auto kPixels = Render<Size>();
+    QImage image(Size, Size, QImage::Format_ARGB32);
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+            image.setPixel(x, y, kPixels[static_cast<std::size_t>(y * Size + x)]);
     return image;
 }
 }  // namespace
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
     std::ofstream svg(folder + "/quenvik.svg", std::ios::binary);
     svg << Svg(48);
     svg.close();
-    const bool pngWritten = Png48().save(QString::fromStdString(folder + "/quenvik-48.png"), "PNG");
+    const bool pngWritten = Png<48>().save(QString::fromStdString(folder + "/quenvik-48.png"), "PNG") &&
+                            Png<32>().save(QString::fromStdString(folder + "/quenvik-32.png"), "PNG");
     if (!svg || !pngWritten) {
         std::fprintf(stderr, "%s: cannot write the icon files into %s\n", argv[0], folder.c_str());
         return 1;

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
+  openbox desktop-file-utils appstream
 )
 for option in "$@"; do
   case $option in

@@ -44,6 +44,10 @@ printf 'Read me first.\n' > "$disk/README.TXT"
 # The expected value, from the command-line run of the same code.
 expected=$("$verify" --unknown "$disk" | sed -n 's/^Actual Cumulative CRC = //p' | tr 'A-F' 'a-f')
 
+# A runtime directory of its own: the window program runs once per user and would otherwise
+# meet (and step aside for) an instance already running on this machine.
+mkdir -m 700 "$work/runtime"
+
 # The saved directory, where the settings store keeps it.
 mkdir -p "$work/config/Quenvik"
 printf '[USERSETTINGS]\nSAVEDPATH=%s\n' "$disk" > "$work/config/Quenvik/quenvik.conf"
@@ -52,7 +56,7 @@ cat > "$work/session.sh" <<SESSION
 set -euo pipefail
 openbox >/dev/null 2>&1 &
 sleep 1
-XDG_CONFIG_HOME="$work/config" "$program" &
+XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" "$program" &
 app=\$!
 window=\$(xdotool search --sync --onlyvisible --name "^Quenvik Calculation")
 xdotool windowactivate --sync "\$window" 2>/dev/null || xdotool windowfocus --sync "\$window"

@@ -60,6 +60,8 @@ public:
     INT_PTR PrintDialog(PRINTDLG& request) override;
     void DrawIcon(HWND window, int x, int y, HICON icon) override { m_drawnIcons.push_back({window, x, y, icon}); }
     void Announce(HWND window, const CString& text) override { m_announcements.push_back({window, text}); }
+    CDesktopWindows* DesktopWindows() override { return m_pDesktopWindows; }
+    void ShowHelp(const CString& path) override { m_helpShown.push_back(path); }
 
     // What a person would do; each is optional.
     std::function<int(const MessageBoxRecord&)> onMessageBox;                       // default: IDOK
@@ -79,6 +81,8 @@ public:
     std::vector<Announcement> m_announcements;  // what screen readers were given to speak
     bool m_bBusy = false;
     CMemoryProfileStore m_profile;
+    CDesktopWindows* m_pDesktopWindows = nullptr;  // none: no other windows to be seen
+    std::vector<CString> m_helpShown;              // help files asked for, in order
 };
 
 // The built-in backend, in use whenever no other is installed.

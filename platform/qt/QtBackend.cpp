@@ -7,14 +7,19 @@
 #include "platform/qt/QtAccessibleInterfaces.h"
 #include "platform/qt/QtAnnouncement.h"
 #include "platform/qt/QtFolderBrowser.h"
+#include "platform/qt/QtHelpWindow.h"
+#include "platform/qt/QtInstanceServer.h"
 #include "platform/qt/QtInputGate.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPrintDialog.h"
 #include "platform/qt/QtProfileStore.h"
+#include "platform/posix/InstanceChannel.h"
+#include "platform/x11/X11DesktopWindows.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -136,4 +141,52 @@ void CQtBackend::Announce(HWND window, const CString& text)
 {
     if (QtDialogWindow* dialog = WindowOf(window))
         QtAnnouncement::Of(*dialog).Say(QString::fromUtf8(text.GetString(), text.GetLength()));
+}
+
+CDesktopWindows* CQtBackend::DesktopWindows()
+{
+    if (!m_desktopWindows) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            auto x11 = std::make_unique<CX11DesktopWindows>();
+            if (x11->IsOpen())
+                m_desktopWindows = std::move(x11);
+        } else if (!m_strInstanceSocket.IsEmpty()) {
+            m_desktopWindows = std::make_unique<CInstanceChannelWindows>(m_strInstanceSocket);
+        }
+    }
+    return m_desktopWindows.get();
+}
+
+void CQtBackend::InstanceLockFound(const CString& lockPath, bool heldHere)
+{
+    const CString socket = AfxInstanceSocketPath(lockPath);
+    if (!heldHere) {
+        m_strInstanceSocket = socket;
+        return;
+    }
+    // Front to back: the innermost dialog (a message box's owner, say) first.
+    m_instanceServer = std::make_unique<QtInstanceServer>(QString::fromUtf8(socket.GetString()), [this] {
+        std::vector<QWidget*> windows;
+        for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+            if ((*it)->isVisible())
+                windows.push_back(*it);
+        return windows;
+    });
+}
+
+void CQtBackend::ShowHelp(const CString& path)
+{
+    if (!m_helpWindow)
+        m_helpWindow = std::make_unique<QtHelpWindow>();
+    if (!m_helpWindow->Open(QString::fromUtf8(path.GetString()))) {
+        CString text;
+        text.Format("The help file %s cannot be opened.", path.GetString());
+        MessageBox(AfxGetActiveDialogWindow(), text, AfxGetAppName(), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (QtDialogWindow* main = WindowOf(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr))
+        m_helpWindow->setWindowIcon(main->windowIcon());
+    m_helpWindow->show();
+    m_helpWindow->raise();
+    m_helpWindow->activateWindow();
 }

@@ -10,7 +10,10 @@
 #include <vector>
 
 class CQtProfileStore;
+class CDesktopWindows;
+class QtInstanceServer;
 class QEventLoop;
+class QtHelpWindow;
 class QWidget;
 class QtDialogWindow;
 class QtInputGate;
@@ -37,6 +40,14 @@ public:
     void UpdateDisplay() override;
     void DrawIcon(HWND window, int x, int y, HICON icon) override;
     void Announce(HWND window, const CString& text) override;
+    // On X11 (the xcb platform) the display's windows; elsewhere the lock holder's, asked over
+    // the instance channel.
+    CDesktopWindows* DesktopWindows() override;
+    // The holder serves the instance channel; another start remembers where to ask.
+    void InstanceLockFound(const CString& lockPath, bool heldHere) override;
+    // The help window with the manual, or a stop message when the manual cannot be read.
+    void ShowHelp(const CString& path) override;
+    QtHelpWindow* HelpWindow() const { return m_helpWindow.get(); }
 
     // The dialog window of `window` (a dialog or one of its controls), if it is on screen.
     static QtDialogWindow* WindowOf(HWND window);
@@ -47,6 +58,10 @@ public:
 private:
     std::unique_ptr<CQtProfileStore> m_settings;
     std::unique_ptr<QtInputGate> m_inputGate;
+    std::unique_ptr<CDesktopWindows> m_desktopWindows;
+    CString m_strInstanceSocket;  // where the lock holder serves, when another process holds it
+    std::unique_ptr<QtInstanceServer> m_instanceServer;
+    std::unique_ptr<QtHelpWindow> m_helpWindow;
     std::map<CDialog*, QEventLoop*> m_modalLoops;
     std::vector<QtDialogWindow*> m_windows;
     QElapsedTimer m_sinceDisplayUpdate;

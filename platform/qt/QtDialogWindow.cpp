@@ -304,6 +304,11 @@ bool QtDialogWindow::HandleDialogKey(const QKeyEvent& event, const QtControl* co
         else
             ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
         return true;
+    case Qt::Key_F1:
+        if (!plain)
+            return false;
+        Route([this] { AfxUserPressHelp(m_state); });
+        return true;
     case Qt::Key_F4:
         if (modifiers != Qt::AltModifier)
             return false;

@@ -1,6 +1,7 @@
 // The Qt backend's start: makes the Qt application and installs the Qt backend around the run.
 #include "platform/window/WinMain.h"
 
+#include "platform/core/CException.h"
 #include "platform/window/CWinApp.h"
 #include "platform/qt/QtBackend.h"
 
@@ -12,12 +13,20 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = AfxGetApp();
     QApplication::setApplicationName(QString::fromUtf8(app->m_strAppName.GetString()));
 
+    if (!app->m_strAppID.IsEmpty())
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(app->m_strAppID.GetString()));
+
     CQtBackend backend;
     AfxSetBackend(&backend);
-    // A dialog-based program does all its work in InitInstance and returns FALSE.
-    if (app->InitInstance())
-        QApplication::exec();
-    const int status = app->ExitInstance();
+    int status;
+    try {
+        // A dialog-based program does all its work in InitInstance and returns FALSE.
+        if (app->InitInstance())
+            QApplication::exec();
+        status = app->ExitInstance();
+    } catch (const CException& e) {
+        status = AfxStartupFailed(e);
+    }
     AfxSetBackend(nullptr);
     return status;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class CDesktopWindows;
 class CDialog;
 struct PRINTDLG;
 struct BROWSEINFOA;
@@ -67,6 +68,14 @@ public:
     virtual void DrawIcon(HWND /*window*/, int /*x*/, int /*y*/, HICON /*icon*/) {}
     // Has screen readers speak `text`, news of `window` (NotifyWinEvent, WinEvent.h).
     virtual void Announce(HWND /*window*/, const CString& /*text*/) {}
+    // The top-level windows of the desktop, when the backend can see them.
+    virtual CDesktopWindows* DesktopWindows() { return nullptr; }
+    // The program's instance lock (a named mutex) at `lockPath` was taken by this process
+    // (heldHere) or is held by another: the backend may serve its windows to later starts, or
+    // ask the holder for its windows (platform/posix/InstanceChannel.h).
+    virtual void InstanceLockFound(const CString& /*lockPath*/, bool /*heldHere*/) {}
+    // Shows the program's manual (the help file at `path`) in a help window.
+    virtual void ShowHelp(const CString& /*path*/) {}
 };
 
 CBackend& AfxGetBackend();

@@ -1,6 +1,7 @@
 #include "platform/window/CDialog.h"
 
 #include "platform/window/Backend.h"
+#include "platform/window/CWinApp.h"
 #include "platform/resources/Resources.h"
 
 #include <stdexcept>
@@ -88,6 +89,9 @@ void CDialog::DestroyWindow()
     AfxForgetWindow(m_hWnd);
     m_hWnd = nullptr;
     m_window.reset();
+    // The main window is gone: the application no longer has one.
+    if (CWinApp* app = AfxGetApp(); app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
 }
 
 INT_PTR CDialog::DoModal()
@@ -120,6 +124,16 @@ void CDialog::OnOK()
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCmdMsg(UINT id, UINT code)
+{
+    if (CWnd::OnCmdMsg(id, code))
+        return TRUE;
+    // Controls' notifications stay with the dialog; commands (menu and accelerator numbers below
+    // the system commands) are the application's too.
+    const bool isCommand = code == 0 && id >= 0x8000 && id < 0xF000;
+    return isCommand ? AfxGetApp()->OnCmdMsg(id, code) : FALSE;
+}
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

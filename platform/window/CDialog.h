@@ -19,6 +19,8 @@ public:
     bool IsEnded() const { return m_bEnded; }
 
     virtual BOOL OnInitDialog();
+    // A command the dialog does not handle goes on to the application object (ID_HELP, say).
+    BOOL OnCmdMsg(UINT id, UINT code) override;
 
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;

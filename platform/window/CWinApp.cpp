@@ -1,7 +1,11 @@
 #include "platform/window/CWinApp.h"
 
+#include "platform/core/CException.h"
+#include "platform/core/LastError.h"
 #include "platform/posix/ExecutablePath.h"
 #include "platform/window/Backend.h"
+
+#include <cstdio>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -15,9 +19,19 @@ CString AfxAppNameFromPath(const CString& path)
     return dot > 0 ? name.Left(dot) : name;
 }
 
+CString AfxHelpFileFromPath(const CString& path)
+{
+    const CString name = AfxAppNameFromPath(path);
+    const CString folder = path.Left(path.ReverseFind('/'));     // .../bin
+    const CString prefix = folder.Left(folder.ReverseFind('/'));  // ...
+    return prefix + "/share/" + name + "/" + name + ".md";
+}
+
 CWinApp::CWinApp(LPCTSTR appName)
 {
-    m_strAppName = appName ? CString(appName) : AfxAppNameFromPath(AfxGetExecutablePath());
+    const CString executable = AfxGetExecutablePath();
+    m_strAppName = appName ? CString(appName) : AfxAppNameFromPath(executable);
+    m_strHelpFilePath = AfxHelpFileFromPath(executable);
     m_strProfileName = m_strAppName;
     if (!g_app)
         g_app = this;
@@ -28,6 +42,15 @@ CWinApp::~CWinApp()
     if (g_app == this)
         g_app = nullptr;
 }
+
+int AfxStartupFailed(const CException& e)
+{
+    const CString detail = AfxGetLastErrorDetail();
+    std::fprintf(stderr, "%s: cannot start: %s\n", AfxGetAppName(), (detail.IsEmpty() ? e.GetErrorMessage() : detail).GetString());
+    return 1;
+}
+
+void CWinApp::OnHelp() { AfxGetBackend().ShowHelp(m_strHelpFilePath); }
 
 void CWinApp::SetRegistryKey(LPCTSTR key)
 {

@@ -2,6 +2,9 @@
 // The application object: its name, its main window and the per-user profile store.
 #include "platform/window/CWnd.h"
 
+// The standard help command (F1 in a dialog).
+constexpr UINT ID_HELP = 0xE146;
+
 class CWinApp : public CCmdTarget
 {
 public:
@@ -10,6 +13,14 @@ public:
 
     virtual BOOL InitInstance() { return FALSE; }
     virtual int ExitInstance() { return 0; }
+
+    // The standard help handler: shows the help file (m_strHelpFilePath) in a help window.
+    void OnHelp();
+    // The desktop entry that stands for the program (its reverse-DNS id): the desktop shows
+    // that entry's name and icon for the program's windows.
+    void SetAppID(LPCTSTR id) { m_strAppID = id; }
+    // The three-dimensional look of dialog controls: the window system's own look here.
+    BOOL Enable3dControlsStatic() { return TRUE; }
 
     // From now on the profile functions use the store under this organisation name.
     void SetRegistryKey(LPCTSTR key);
@@ -20,6 +31,10 @@ public:
     CString m_strAppName;      // the executable's file name without its extension, unless given
     CString m_strRegistryKey;
     CString m_strProfileName;  // equals the application name
+    // The manual, named after the executable: <prefix>/share/<name>/<name>.md for the executable
+    // <prefix>/<folder>/<name> (bin/ when installed, app/ in the build tree).
+    CString m_strHelpFilePath;
+    CString m_strAppID;
     CWnd* m_pMainWnd = nullptr;
 };
 
@@ -28,3 +43,10 @@ CWnd* AfxGetMainWnd();
 LPCTSTR AfxGetAppName();
 // The application name the executable's path gives: its file name without the extension.
 CString AfxAppNameFromPath(const CString& path);
+// The help file of the executable at `path`.
+CString AfxHelpFileFromPath(const CString& path);
+// What the start-up does with a framework exception that InitInstance lets escape: the reason
+// on stderr, before any window; the exit status (non-zero).
+int AfxStartupFailed(const class CException& e);
+// Dialogs may host ActiveX controls; none exist here, so there is nothing to enable.
+inline void AfxEnableControlContainer() {}

@@ -40,6 +40,17 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 }
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
+BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code)
+{
+    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e)
+            if (e->nMessage == WM_COMMAND && e->nCode == code && id >= e->nID && id <= e->nLastID) {
+                (this->*e->pfn.pfn_vv)();
+                return TRUE;
+            }
+    return FALSE;
+}
+
 void CCmdTarget::BeginWaitCursor()
 {
     if (g_waitCursorDepth++ == 0)
@@ -134,17 +145,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return AfxDefaultWindowProc(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
-{
-    const UINT code = HIWORD(wParam), id = LOWORD(wParam);
-    for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e)
-            if (e->nMessage == WM_COMMAND && e->nCode == code && id >= e->nID && id <= e->nLastID) {
-                (this->*e->pfn.pfn_vv)();
-                return TRUE;
-            }
-    return FALSE;
-}
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam)); }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

@@ -23,6 +23,9 @@ public:
     virtual ~CCmdTarget() = default;
     void BeginWaitCursor();
     void EndWaitCursor();
+    // Runs the handler of command `id` (notification `code`) from the message table; FALSE when
+    // the table has none.
+    virtual BOOL OnCmdMsg(UINT id, UINT code);
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();

@@ -1,5 +1,6 @@
 #include "platform/window/UserInput.h"
 
+#include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
 
 namespace {
@@ -75,6 +76,8 @@ void AfxUserPressEnter(HWND dialog)
         }
     CWnd::AfxCallWindow(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
+
+void AfxUserPressHelp(HWND dialog) { CWnd::AfxCallWindow(dialog, WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0); }
 
 void AfxUserPressEscape(HWND dialog)
 {

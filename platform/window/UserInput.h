@@ -13,6 +13,8 @@ void AfxUserTypeChar(HWND window, UINT code);
 // Tab / Shift+Tab (next / previous tab stop).
 void AfxUserPressEnter(HWND dialog);
 void AfxUserPressEscape(HWND dialog);
+// F1: the help command (ID_HELP) to the dialog, which hands it on to the application.
+void AfxUserPressHelp(HWND dialog);
 void AfxUserTab(HWND dialog, bool backwards);
 // Arrow keys on a button: the focus moves to the next (previous) control of the focused
 // control's group, wrapping; an automatic radio button reached so is selected.

@@ -56,9 +56,12 @@ TEST(IconTest, TheCommittedDesktopFilesAreWhatTheDesignExports)
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(Contents(kResFolder + "/quenvik.svg"), Contents(fresh.Path("quenvik.svg")))
         << "run scripts/export-icon.sh and commit the result";
-    const QImage committed = Loaded(kResFolder + "/quenvik-48.png");
-    EXPECT_EQ(committed.size(), QSize(48, 48));
-    EXPECT_TRUE(committed == Loaded(fresh.Path("quenvik-48.png"))) << "run scripts/export-icon.sh";
+    for (int size : {48, 32}) {
+        const std::string name = "quenvik-" + std::to_string(size) + ".png";
+        const QImage committed = Loaded(kResFolder + "/" + name);
+        EXPECT_EQ(committed.size(), QSize(size, size)) << name;
+        EXPECT_TRUE(committed == Loaded(fresh.Path(name))) << name << ": run scripts/export-icon.sh";
+    }
 }
 
 TEST(IconTest, TheSvgDrawsWhatThePngShows)

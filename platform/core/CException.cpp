@@ -1,0 +1,4 @@
+#include "platform/core/CException.h"
+
+void AfxThrowMemoryException() { throw CMemoryException(); }
+void AfxThrowResourceException() { throw CResourceException(); }

@@ -1,0 +1,61 @@
+#include "platform/qt/QtInstanceServer.h"
+
+#include "platform/posix/InstanceChannel.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+
+QtInstanceServer::QtInstanceServer(const QString& socketPath, std::function<std::vector<QWidget*>()> windows)
+    : m_server(new QLocalServer(this)), m_windows(std::move(windows))
+{
+    QLocalServer::removeServer(socketPath);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->listen(socketPath);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+        }
+    });
+}
+
+QtInstanceServer::~QtInstanceServer()
+{
+    m_server->close();  // removes the socket file
+}
+
+bool QtInstanceServer::IsListening() const { return m_server->isListening(); }
+
+void QtInstanceServer::Answer(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > 256)  // no request is that long
+            socket->disconnectFromServer();
+        return;
+    }
+    const QByteArray request = socket->readLine().trimmed();
+    if (request == "LIST") {
+        m_listed = m_windows();
+        QByteArray answer;
+        for (QWidget* window : m_listed)
+            answer += QByteArray::fromStdString(AfxEscapeChannelLine(window->windowTitle().toUtf8().toStdString())) + '\n';
+        socket->write(answer);
+    } else if (request.startsWith("ACTIVATE ")) {
+        bool ok = false;
+        const qsizetype index = request.mid(9).toLongLong(&ok);
+        const std::vector<QWidget*> current = m_windows();
+        // Only a window that is still there: the list may be older than a closed dialog.
+        if (ok && index >= 0 && static_cast<std::size_t>(index) < m_listed.size()) {
+            QWidget* window = m_listed[static_cast<std::size_t>(index)];
+            if (std::find(current.begin(), current.end(), window) != current.end()) {
+                window->raise();
+                window->activateWindow();
+            }
+        }
+    }
+    socket->disconnectFromServer();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The lock holder's side of the instance channel (platform/posix/InstanceChannel.h): lists this
+// program's top-level windows and brings one forward when a second start asks.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+class QtInstanceServer : public QObject
+{
+public:
+    // `windows` gives the program's visible top-level windows, front to back. Replaces whatever
+    // file lies at `socketPath`: only the lock holder serves, so any socket there is stale.
+    QtInstanceServer(const QString& socketPath, std::function<std::vector<QWidget*>()> windows);
+    ~QtInstanceServer() override;
+
+    bool IsListening() const;
+
+private:
+    void Answer(QLocalSocket* socket);
+
+    QLocalServer* m_server;
+    std::function<std::vector<QWidget*>()> m_windows;
+    std::vector<QWidget*> m_listed;  // the windows of the last LIST, by number
+};

@@ -1,0 +1,67 @@
+// `cmake --install` into a fresh prefix: the programs, the manual where the program looks for it,
+// the man pages, the icon in the hicolor theme, the metainfo and a desktop entry whose Exec line
+// names the installed program; the desktop entry and the metainfo pass their validators.
+#include "platform/window/CWinApp.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+bool OnPath(const char* program)
+{
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Quietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+}  // namespace
+
+TEST(InstallTest, APrefixGetsTheProgramsTheirManualAndTheDesktopFiles)
+{
+    TempTree prefix;
+    // A prefix with a space: the Exec line and the paths must cope.
+    const std::string root = prefix.MakeDir("my apps");
+    ASSERT_EQ(Quietly("'" CMAKE_COMMAND "' --install '" BUILD_DIR "' --prefix '" + root + "'"), 0);
+
+    const std::string id = QUENVIK_APP_ID;
+    const std::string program = root + "/bin/quenvik";
+    for (const std::string& file :
+         {program, root + "/bin/quenvik-verify", root + "/share/man/man1/quenvik.1",
+          root + "/share/man/man1/quenvik-verify.1", root + "/share/icons/hicolor/32x32/apps/" + id + ".png",
+          root + "/share/icons/hicolor/48x48/apps/" + id + ".png",
+          root + "/share/icons/hicolor/scalable/apps/" + id + ".svg", root + "/share/metainfo/" + id + ".metainfo.xml"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+
+    // The manual is where the installed program looks for it.
+    const CString manual = AfxHelpFileFromPath(program.c_str());
+    EXPECT_EQ(Contents(manual.GetString()), Contents(SOURCE_DIR "/docs/manual.md"));
+
+    const std::string entryPath = root + "/share/applications/" + id + ".desktop";
+    const std::string entry = Contents(entryPath);
+    EXPECT_NE(entry.find("\nExec=\"" + program + "\"\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nCategories=Utility;\n"), std::string::npos) << entry;
+
+    if (OnPath("desktop-file-validate"))
+        EXPECT_EQ(Quietly("desktop-file-validate '" + entryPath + "'"), 0) << "desktop-file-validate " << entryPath;
+    else
+        std::printf("NOTE: desktop-file-validate is not installed; the desktop entry was not validated\n");
+    if (OnPath("appstreamcli"))
+        EXPECT_EQ(Quietly("appstreamcli validate --no-net '" + root + "/share/metainfo/" + id + ".metainfo.xml'"), 0)
+            << "appstreamcli validate";
+    else
+        std::printf("NOTE: appstreamcli is not installed; the metainfo was not validated\n");
+}

@@ -1,0 +1,91 @@
+// The start-up of the application object, headless: first and second instance, and the help
+// command's way from the main dialog to the application.
+#include "app/VerifyApp.h"
+#include "platform/window/DesktopWindows.h"
+#include "platform/window/UserInput.h"
+#include "tests/app/OtherStart.h"
+#include "tests/app/RuntimeDirFixture.h"
+#include "ui/VerifyDlg.h"
+
+namespace {
+// One desktop window, titled as a running first instance's main dialog.
+class OneWindowDesktop : public CDesktopWindows
+{
+public:
+    std::vector<Id> FrontToBack() override { return {7}; }
+    CString Title(Id) override { return "Quenvik Calculation - /media/disc"; }
+    void Activate(Id window) override { m_activated.push_back(window); }
+    std::vector<Id> m_activated;
+};
+
+class StartupTest : public RuntimeDirFixture
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeDirFixture::SetUp();
+        theApp.m_strRegistryKey.Empty();
+    }
+    void TearDown() override
+    {
+        // The program checks once per process; the tests check again, so they close in between.
+        if (theSingleInstance.m_hMutex)
+            CloseHandle(theSingleInstance.m_hMutex);
+        theSingleInstance.m_hMutex = nullptr;
+        AfxGetHeadlessBackend().onModalLoop = nullptr;
+        AfxGetHeadlessBackend().m_pDesktopWindows = nullptr;
+        RuntimeDirFixture::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(StartupTest, TheFirstInstanceHoldsTheLockWhileItsDialogRunsThenEnds)
+{
+    bool ran = false;
+    AfxGetHeadlessBackend().onModalLoop = [&](CDialog& dialog) {
+        ran = true;
+        EXPECT_EQ(AfxGetMainWnd(), &dialog);
+        EXPECT_NE(dynamic_cast<CVerifyDlg*>(&dialog), nullptr);
+        EXPECT_STREQ(theApp.m_strRegistryKey, "Quenvik");
+        EXPECT_FALSE(OtherStart().WasFirst()) << "a second start during the run must not become first";
+        dialog.EndDialog(IDCANCEL);
+    };
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    EXPECT_NE(theSingleInstance.m_hMutex, nullptr) << "held until the guard is destroyed";
+}
+
+TEST_F(StartupTest, ASecondInstanceActivatesTheFirstAndTouchesNothingElse)
+{
+    OtherStart first;
+    ASSERT_TRUE(first.WasFirst());
+    OneWindowDesktop desktop;
+    AfxGetHeadlessBackend().m_pDesktopWindows = &desktop;
+    bool ran = false;
+    AfxGetHeadlessBackend().onModalLoop = [&](CDialog&) { ran = true; };
+    const std::size_t messages = AfxGetHeadlessBackend().m_messages.size();
+
+    EXPECT_FALSE(theApp.InitInstance());
+
+    EXPECT_FALSE(ran) << "no window of its own";
+    EXPECT_EQ(desktop.m_activated, std::vector<CDesktopWindows::Id>{7});
+    EXPECT_TRUE(theApp.m_strRegistryKey.IsEmpty()) << "no settings touched";
+    EXPECT_EQ(AfxGetHeadlessBackend().m_messages.size(), messages);
+}
+
+TEST_F(StartupTest, F1InTheMainDialogAsksTheApplicationForItsManual)
+{
+    CVerifyDlg dialog;
+    dialog.Create();
+    AfxGetHeadlessBackend().m_helpShown.clear();
+    AfxUserPressHelp(dialog.m_hWnd);
+    EXPECT_EQ(AfxGetHeadlessBackend().m_helpShown, std::vector<CString>{theApp.m_strHelpFilePath});
+}
+
+TEST(HelpFileTest, TheManualIsNamedAfterTheExecutableUnderItsPrefix)
+{
+    EXPECT_EQ(AfxHelpFileFromPath("/usr/bin/quenvik"), "/usr/share/quenvik/quenvik.md");
+    EXPECT_EQ(AfxHelpFileFromPath("/home/ann/src/build/app/quenvik"), "/home/ann/src/build/share/quenvik/quenvik.md");
+    EXPECT_EQ(AfxHelpFileFromPath("/opt/q/bin/quenvik.bin"), "/opt/q/share/quenvik/quenvik.md");
+}
