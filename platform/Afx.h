@@ -15,6 +15,7 @@
 #include "platform/core/CException.h"
 #include "platform/core/CString.h"
 #include "platform/core/CStringList.h"
+#include "platform/core/CUserException.h"
 #include "platform/core/LanguageName.h"
 #include "platform/core/TextCopy.h"
 #include "platform/core/VersionRecord.h"

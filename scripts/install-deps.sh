@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libicu-dev libgtest-dev libgmock-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
   openbox desktop-file-utils appstream

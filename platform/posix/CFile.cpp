@@ -2,6 +2,7 @@
 
 #include "platform/posix/CFileReadPlan.h"
 #include "platform/posix/LongPath.h"
+#include "platform/window/Backend.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -77,6 +78,8 @@ UINT CFile::Read(void* buffer, UINT count)
 {
     if (m_fd < 0)
         throw CFileException(CFileException::invalidFile, EBADF);
+    // However long the file, the window keeps up, and closing it stops the read.
+    AfxLongWorkStep();
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, count);
         if (n >= 0) {

@@ -37,7 +37,8 @@ public:
     // FALSE on failure, with the details in *error when given.
     BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
     // Reads up to `count` bytes; 0 only at the end. A failed read throws CFileException
-    // without a file name; a file found changed throws one naming it.
+    // without a file name; a file found changed throws one naming it; CUserException when the
+    // user asked to stop (AfxLongWorkStep).
     UINT Read(void* buffer, UINT count);
     void Close();
     // Closes without throwing; for error paths.

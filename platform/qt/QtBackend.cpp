@@ -127,8 +127,15 @@ void CQtBackend::UpdateDisplay()
         return;
     for (QtDialogWindow* window : m_windows)
         window->FlushLists();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // User input too: left in the window system's queue it would be carried out after the
+    // command, long after the person gave it.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_sinceDisplayUpdate.start();
+}
+
+bool CQtBackend::StopRequested() const
+{
+    return std::any_of(m_windows.begin(), m_windows.end(), [](const QtDialogWindow* w) { return w->IsCloseRequested(); });
 }
 
 void CQtBackend::DrawIcon(HWND window, int x, int y, HICON icon)

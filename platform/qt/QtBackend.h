@@ -35,9 +35,10 @@ public:
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override;
     INT_PTR PrintDialog(PRINTDLG& request) override;
-    // At most every few dozen milliseconds: list views catch up and the screen is repainted;
-    // user input waits until the command ends.
+    // At most every few dozen milliseconds: list views catch up, the screen is repainted and
+    // the input that arrived meanwhile is seen (and dropped by the input gate).
     void UpdateDisplay() override;
+    bool StopRequested() const override;
     void DrawIcon(HWND window, int x, int y, HICON icon) override;
     void Announce(HWND window, const CString& text) override;
     // On X11 (the xcb platform) the display's windows; elsewhere the lock holder's, asked over

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -158,6 +159,45 @@ void QtDialogWindow::FlushLists()
         control->Flush();
 }
 
+void QtDialogWindow::InputHandled()
+{
+    FlushLists();
+    if (m_bCloseRequested && !IsHandlingInput()) {
+        m_bCloseRequested = false;
+        Route([this] { AfxUserSystemCommand(m_state, SC_CLOSE); });
+    }
+}
+
+void QtDialogWindow::InputWhileBusy(const QObject* receiver, const QEvent& event)
+{
+    if (m_state && IsCloseRequest(receiver, event))
+        m_bCloseRequested = true;
+}
+
+bool QtDialogWindow::IsCloseRequest(const QObject* receiver, const QEvent& event) const
+{
+    const QWidget* exit = ControlWidget(IDCANCEL);
+    switch (event.type()) {
+    case QEvent::Close:  // the close box
+        return receiver == this;
+    case QEvent::KeyPress: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        const Qt::KeyboardModifiers modifiers =
+            key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        return (key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+               (key.key() == Qt::Key_F4 && modifiers == Qt::AltModifier);
+    }
+    case QEvent::Shortcut:  // the Exit button's mnemonic
+        return exit && receiver == exit;
+    case QEvent::MouseButtonRelease: {  // a click on Exit
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        return exit && receiver == exit && mouse.button() == Qt::LeftButton && exit->rect().contains(mouse.position().toPoint());
+    }
+    default:
+        return false;
+    }
+}
+
 // ---- the state, mirrored ----------------------------------------------------------------
 
 void QtDialogWindow::StateChanged(WindowState&, StateChange what, int, int)
@@ -243,9 +283,15 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
         return control->HandleEvent(*event);
     case QEvent::FocusIn:
         // The focus moved on screen (a click, a mnemonic, the window coming back): the layer
-        // follows. Moving it to where the layer has it already changes nothing.
-        if (m_state->focus != &control->State())
+        // follows. Moving it to where the layer has it already changes nothing. While a
+        // command runs, a click moves nothing: the focus goes back where the layer has it.
+        if (m_state->focus != &control->State()) {
+            if (IsHandlingInput()) {
+                ShowFocus();
+                return false;
+            }
             AfxCallGuarded([&] { AfxUserFocus(&control->State()); });
+        }
         ShowDefaultButton();
         return false;
     case QEvent::Shortcut:

@@ -48,9 +48,14 @@ public:
         if (!alive)
             return;
         --m_nHandlingInput;
-        FlushLists();
+        InputHandled();
     }
     bool IsHandlingInput() const { return m_nHandlingInput > 0; }
+    // Input that arrived while the window handled other input, and is dropped. A request to
+    // close the window is kept: it stops the command's long work, and the window closes once
+    // the command has ended.
+    void InputWhileBusy(const QObject* receiver, const QEvent& event);
+    bool IsCloseRequested() const { return m_bCloseRequested; }
 
     // A list view is behind its lines: it catches up when the screen is next brought up to date.
     void ListFellBehind();
@@ -74,6 +79,8 @@ protected:
 
 private:
     void CreateControls();
+    void InputHandled();
+    bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
     void ShowTitle();
     void ShowFocus();
@@ -86,5 +93,6 @@ private:
     std::vector<std::unique_ptr<QtControl>> m_controls;
     int m_nHandlingInput = 0;
     bool m_bFlushScheduled = false;
+    bool m_bCloseRequested = false;
     QPainter* m_painter = nullptr;  // while painting
 };

@@ -35,9 +35,10 @@ bool QtInputGate::eventFilter(QObject* watched, QEvent* event)
 {
     if (!IsUserInput(event->type()) || !watched->isWidgetType())
         return false;
-    const auto* dialog = qobject_cast<const QtDialogWindow*>(static_cast<QWidget*>(watched)->window());
+    auto* dialog = qobject_cast<QtDialogWindow*>(static_cast<QWidget*>(watched)->window());
     if (!dialog || !dialog->IsHandlingInput())
         return false;
-    event->ignore();  // a close refused stays open
+    dialog->InputWhileBusy(watched, *event);
+    event->ignore();  // a close refused stays open until the command has ended
     return true;
 }

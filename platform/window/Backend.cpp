@@ -2,6 +2,7 @@
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CWinApp.h"
+#include "platform/core/CUserException.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
@@ -41,4 +42,12 @@ BOOL MessageBeep(UINT type)
 {
     AfxGetBackend().MessageBeep(type);
     return TRUE;
+}
+
+void AfxLongWorkStep()
+{
+    CBackend& backend = AfxGetBackend();
+    backend.UpdateDisplay();
+    if (backend.StopRequested())
+        AfxThrowUserException();
 }

@@ -62,8 +62,11 @@ public:
     // confirms; for a print dialog, request.hDC is then the chosen printer's device context,
     // owned by the caller. Without a window system nobody answers: IDCANCEL.
     virtual INT_PTR PrintDialog(PRINTDLG& /*request*/) { return IDCANCEL; }
-    // Lets the screen catch up during a long synchronous command; input stays blocked.
+    // Lets the screen catch up during a long synchronous command, at most every few dozen
+    // milliseconds. What a person does meanwhile is dropped, except asking to close the window:
+    // that stops the command's long work (StopRequested) and is carried out once it has ended.
     virtual void UpdateDisplay() {}
+    virtual bool StopRequested() const { return false; }
     // Draws an icon on `window` while it paints (CPaintDC).
     virtual void DrawIcon(HWND /*window*/, int /*x*/, int /*y*/, HICON /*icon*/) {}
     // Has screen readers speak `text`, news of `window` (NotifyWinEvent, WinEvent.h).
@@ -92,3 +95,8 @@ HWND AfxGetActiveDialogWindow();
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);
 BOOL MessageBeep(UINT type);
+
+// Long synchronous work calls this between its steps (a file read, before every chunk): the
+// screen catches up, and once the user has asked to close the window, CUserException stops the
+// work and the message dispatch ends the command quietly.
+void AfxLongWorkStep();

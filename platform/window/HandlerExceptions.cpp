@@ -1,5 +1,6 @@
 #include "platform/window/HandlerExceptions.h"
 
+#include "platform/core/CUserException.h"
 #include "platform/posix/CFileException.h"
 #include "platform/window/Backend.h"
 
@@ -26,6 +27,8 @@ void AfxReportHandlerException(std::exception_ptr error) noexcept
     try {
         try {
             std::rethrow_exception(error);
+        } catch (const CUserException&) {
+            // The user stopped the command, and needs no message about it.
         } catch (const CFileException& e) {
             e.ReportError(MB_ICONSTOP);
         } catch (const std::bad_alloc&) {

@@ -1,7 +1,8 @@
 #pragma once
 // Exceptions a message handler lets escape end at the dispatch, as in the classic framework: the
 // user sees a message and the program goes on. A file error shows its own message; exhausted
-// memory the layer's out-of-memory message; anything else a stop-icon message with its text.
+// memory the layer's out-of-memory message; anything else a stop-icon message with its text;
+// a stop the user asked for (CUserException) nothing at all.
 #include "platform/core/WinTypes.h"
 
 #include <exception>

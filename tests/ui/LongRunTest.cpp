@@ -1,58 +1,163 @@
-// A long Compute run on screen: the list shows lines while the run goes on, and nothing a
-// person does meanwhile gets in.
+// A long Compute run on screen: the list shows lines while the run goes on; what a person does
+// meanwhile is dropped, not carried out afterwards, except asking to close the window, which
+// stops the run at the next chunk of the file being read and then closes it.
 #include "tests/ui/MainWindowFixture.h"
 
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
-using LongRunTest = MainWindowFixture;
+using Queued = QWindowSystemInterface::AsynchronousDelivery;
 
-TEST_F(LongRunTest, LinesAppearDuringTheRunAndInputWaitsForItsEnd)
+// Input as the window system hands it over: queued, and seen only when the event loop next runs.
+void QueueKey(QWidget* anyInWindow, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QWindow* window = anyInWindow->window()->windowHandle();
+    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, modifiers, text);
+    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyRelease, key, modifiers, text);
+}
+
+void QueueClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint at(6, widget->height() / 2);
+    QWidget* top = widget->window();
+    const QPointF local = widget->mapTo(top, at), global = widget->mapToGlobal(at);
+    QWindow* window = top->windowHandle();
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, button, button, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, button,
+                                                     QEvent::MouseButtonRelease);
+}
+
+class LongRunTest : public MainWindowFixture
+{
+protected:
+    // Clicks Compute CRC; once the run has read `afterBytes` more, `during` is called once, from
+    // inside the run. Returns when the run has ended.
+    void RunAndDuring(unsigned long long afterBytes, const std::function<void()>& during)
+    {
+        m_backend->SetDisplayUpdateInterval(0);  // catch up before every chunk
+        const ULONGLONG start = CFile::GetTotalBytesRead();
+        bool done = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (done || !m_window->IsHandlingInput() || CFile::GetTotalBytesRead() - start < afterBytes)
+                return;
+            done = true;
+            m_bytesAtInput = CFile::GetTotalBytesRead();
+            during();
+        });
+        probe.start(0);
+        QTest::mouseClick(Control(IDOK), Qt::LeftButton);
+        probe.stop();
+        ASSERT_TRUE(done) << "the run ended before the input could be given";
+    }
+
+    // A file of `bytes` that takes many chunks to read.
+    void WriteBigFile(const std::string& name, off_t bytes)
+    {
+        const int fd = ::open(m_tree.Path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, bytes), 0);
+        ::close(fd);
+    }
+
+    bool Checked(UINT id) const { return State(id)->check == BST_CHECKED; }
+
+    ULONGLONG m_bytesAtInput = 0;
+};
+
+TEST_F(LongRunTest, InputDuringTheRunIsDroppedNotCarriedOutAfterIt)
 {
     constexpr int kFiles = 400;
     for (int i = 0; i < kFiles; ++i)
         m_tree.Write("f" + std::to_string(1000 + i), "x");
     Open();
     Select(m_tree.Root());
-    Click(IDC_FILE_BY_FILE);
-    m_backend->SetDisplayUpdateInterval(0);  // catch up after every line
+    Click(IDC_CRC_UNKNOWN);
 
-    // While the run goes on: what the list shows, and a person clicking Exit, pressing Escape
-    // and Enter, and closing the window.
     std::vector<int> shownDuringRun;
-    bool triedInput = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (!m_window->IsHandlingInput())
-            return;
-        shownDuringRun.push_back(ResultView()->model()->rowCount());
-        if (!triedInput && shownDuringRun.back() > 10) {
-            triedInput = true;
-            QTest::mouseClick(Control(IDCANCEL), Qt::LeftButton);
-            QTest::keyClick(Control(IDOK), Qt::Key_Escape);
-            QTest::keyClick(Control(IDOK), Qt::Key_Return);
-            m_window->close();
-        }
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (m_window->IsHandlingInput())
+            shownDuringRun.push_back(ResultView()->model()->rowCount());
     });
-    probe.start(0);
-    QTest::mouseClick(Control(IDOK), Qt::LeftButton);
-    probe.stop();
+    watch.start(0);
+    // A person clicks File by File, clicks into the field and types 12, presses Enter for
+    // another run and right-clicks for the menu, all while the run goes on.
+    RunAndDuring(20, [&] {
+        QueueClick(Control(IDC_FILE_BY_FILE));
+        QueueClick(Control(IDC_EXPECTED_CRC));
+        QueueKey(Control(IDC_EXPECTED_CRC), Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QueueKey(Control(IDC_EXPECTED_CRC), Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+        QueueKey(m_window, Qt::Key_Return);
+        QueueClick(ResultView()->viewport(), Qt::RightButton);
+    });
+    watch.stop();
+    // Whatever the event loop still holds comes now: nothing of it may count.
+    QCoreApplication::processEvents();
 
-    ASSERT_TRUE(triedInput);
     EXPECT_FALSE(m_dialog->IsEnded());
-    EXPECT_TRUE(m_window->isVisible());
-    EXPECT_EQ(ShownLines().size(), static_cast<std::size_t>(kFiles + 2));  // one run, not two
-    // The list grew while the run went on, and its end stayed in view.
+    EXPECT_TRUE(Checked(IDC_WHOLE_DISK));
+    EXPECT_FALSE(Checked(IDC_FILE_BY_FILE));
+    EXPECT_EQ(Field()->text(), QString());
+    EXPECT_EQ(m_dialog->m_hWnd->focus->id, State(IDOK)->id);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // One run (its files, separator, count, actual CRC), and the list grew while it went on.
+    const std::vector<std::string> lines = ShownLines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kFiles + 3));
+    EXPECT_EQ(lines.back().rfind("Actual Cumulative CRC = ", 0), 0u);
     EXPECT_TRUE(std::any_of(shownDuringRun.begin(), shownDuringRun.end(),
                             [](int rows) { return rows > 10 && rows < kFiles; }));
     EXPECT_TRUE(std::is_sorted(shownDuringRun.begin(), shownDuringRun.end()));
-    const QModelIndex last = ResultView()->model()->index(kFiles + 1, 0);
+    const QModelIndex last = ResultView()->model()->index(kFiles + 2, 0);
     EXPECT_TRUE(ResultView()->viewport()->rect().intersects(ResultView()->visualRect(last)));
 
     // Once the run is over the window takes input again.
     QTest::keyClick(Control(IDOK), Qt::Key_Escape);
     EXPECT_TRUE(m_dialog->IsEnded());
+}
+
+TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Escape", [this] { QueueKey(m_window, Qt::Key_Escape); }},
+        {"Alt+F4", [this] { QueueKey(m_window, Qt::Key_F4, Qt::AltModifier); }},
+        {"Alt+X", [this] { QueueKey(m_window, Qt::Key_X, Qt::AltModifier, QStringLiteral("x")); }},
+        {"close box", [this] { QWindowSystemInterface::handleCloseEvent<Queued>(m_window->windowHandle()); }},
+        {"click on Exit", [this] { QueueClick(Control(IDCANCEL)); }},
+    };
+    constexpr off_t kBig = 64 << 20;
+    m_tree.Write("a-small", "abc");
+    WriteBigFile("b-big", kBig);
+    m_tree.Write("c-after", "xyz");
+    for (const Case& c : cases) {
+        Open();
+        Select(m_tree.Root());
+        Click(IDC_FILE_BY_FILE);
+        RunAndDuring(1 << 20, c.ask);
+
+        EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
+        // Stopped at the next chunk once the request was seen, far from the end of the file.
+        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, 32768u) << c.name;
+        // No result claimed: the first file's line only, no summary.
+        const std::vector<std::string> lines = ShownLines();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].rfind("/a-small - ", 0), 0u) << c.name;
+        EXPECT_FALSE(Control(IDC_PRINT_RESULTS)->isEnabled()) << c.name;
+        EXPECT_EQ(AfxGetWaitCursorDepth(), 0) << c.name;
+        EXPECT_TRUE(m_backend->m_messages.empty()) << c.name;
+    }
 }
 
 }  // namespace
