@@ -8,9 +8,30 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+// Every line is as wide as the widest, so the view's contents (and its horizontal scroll bar)
+// reach as far as the widest line does.
+class WidestLineDelegate : public QStyledItemDelegate
+{
+public:
+    WidestLineDelegate(const int& width, QObject* parent) : QStyledItemDelegate(parent), m_width(width) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), m_width));
+        return size;
+    }
+
+private:
+    const int& m_width;
+};
+}  // namespace
 
 QtListBox::QtListBox(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_view(new QListView(&dialog)), m_model(new QtListBoxModel(state, m_view))
+    : QtControl(dialog, state), m_view(new QListView(&dialog)), m_model(new QtListBoxModel(state, m_view)),
+      m_widest(m_view->font())
 {
     m_view->setUniformItemSizes(true);
     m_view->setLayoutMode(QListView::SinglePass);
@@ -22,13 +43,22 @@ QtListBox::QtListBox(QtDialogWindow& dialog, WindowState& state)
     m_view->setWordWrap(false);
     m_view->setFrameShape((state.style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     m_view->setVerticalScrollBarPolicy((state.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    // The program never sets a horizontal extent, and without one a list box has nothing to
-    // scroll sideways.
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The horizontal extent follows the widest line, so no line is cut off at the edge.
+    m_view->setHorizontalScrollBarPolicy((state.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->horizontalScrollBar()->setSingleStep(m_view->fontMetrics().averageCharWidth() * 2);
+    m_view->setItemDelegate(new WidestLineDelegate(m_nExtent, m_view));
     m_view->setFocusPolicy(Qt::ClickFocus);
     m_view->setModel(m_model);
     ShowName();
     Attach(m_view);
+
+    QObject::connect(m_model, &QAbstractItemModel::rowsInserted, Connections(),
+                     [this](const QModelIndex&, int first, int last) { MeasureLines(first, last + 1); });
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, Connections(), [this] {
+        m_widest.Reset();
+        MeasureLines(0, m_model->rowCount());
+    });
 
     QObject::connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, Connections(), [this] {
         const QModelIndex top = m_view->indexAt(QPoint(1, 1));
@@ -115,6 +145,18 @@ void QtListBox::ShowName()
 {
     // A list box shows no text of its own: its text names it for assistive tools.
     m_view->setAccessibleName(QString::fromUtf8(m_state.text.GetString(), m_state.text.GetLength()));
+}
+
+void QtListBox::MeasureLines(int first, int end)
+{
+    if (!m_state.items)
+        return;
+    for (int row = first; row < end; ++row)
+        m_widest.Add(m_state.items->GetAt(row));
+    // The item's text margins (the style's focus frame margin and one pixel, on each side),
+    // and a character's width for the kerning a sum of single characters leaves out.
+    const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+    m_nExtent = m_widest.Width() > 0 ? m_widest.Width() + margins + m_view->fontMetrics().averageCharWidth() : 0;
 }
 
 void QtListBox::Detached() { m_model->Detach(); }

@@ -1,7 +1,9 @@
 #pragma once
 // A list box: a list view over the layer's lines. While the program adds lines in a long
 // command, the view catches up at intervals and keeps the end in view when it showed the end.
+// Its horizontal extent is the width of the widest line.
 #include "platform/qt/QtControl.h"
+#include "platform/qt/QtWidestLine.h"
 
 class QListView;
 class QtListBoxModel;
@@ -25,7 +27,11 @@ private:
     void ShowName();
     void ShowTopIndex();
     void ShowSelection();
+    // Lines [first, end) arrived in the view: the extent takes them in.
+    void MeasureLines(int first, int end);
 
     QListView* m_view;
     QtListBoxModel* m_model;
+    QtWidestLine m_widest;
+    int m_nExtent = 0;  // pixels, text margins included
 };
