@@ -23,6 +23,7 @@ extern const StringResource g_stringTable[] = {
     {IDS_PAGE_TOO_SMALL, "The page has no room for a single line of the report: the printable area of the "
                          "paper is too small for the half-inch margins, the header, the footer and one line "
                          "at 10 points. Choose a larger paper size."},
+    {IDS_COPY_RESULTS, "Copy &Results\tCtrl+C"},
 
     // File errors: 61856 + cause (61871: a file that changed while it was read); 61446 names a file without a name.
     {61446, "an unnamed file"},

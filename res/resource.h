@@ -21,7 +21,11 @@
 #define IDS_FOLDER_UNREADABLE 118
 #define IDS_FOLDERS_UNREADABLE 119
 #define IDS_PAGE_TOO_SMALL 120
+#define IDS_COPY_RESULTS 121
 #define IDR_MAINFRAME 128
+
+// Commands of the system menu (below 0xF000, a multiple of 16).
+#define IDM_COPYRESULTS 0x0020
 
 #define IDC_RESULT_LIST 1000
 #define IDC_EXPECTED_CRC 1002

@@ -35,6 +35,8 @@ BOOL CVerifyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
+    AddCopyResultsEntry();
+
     // The About entry at the end of the system menu.
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
         CString strAboutMenu;
@@ -66,10 +68,25 @@ void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CVersionAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_COPYRESULTS) {
+        OnCopyResults();
     } else {
         Default();
     }
 }
+
+void CVerifyDlg::AddCopyResultsEntry()
+{
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        CString strCopyMenu;
+        strCopyMenu.LoadString(IDS_COPY_RESULTS);
+        pSysMenu->AppendMenu(MF_SEPARATOR);
+        pSysMenu->AppendMenu(MF_STRING, IDM_COPYRESULTS, strCopyMenu);
+    }
+}
+
+// Every result line, one per line, as plain text on the clipboard (the same as Ctrl+C in the list).
+void CVerifyDlg::OnCopyResults() { m_ResultList.SendMessage(WM_COPY); }
 
 void CVerifyDlg::OnPaint()
 {

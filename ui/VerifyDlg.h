@@ -51,6 +51,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnCancel() override;
     void OnSysCommand(UINT nID, LPARAM lParam);
+    void AddCopyResultsEntry();
+    void OnCopyResults();
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnCrcUnknown();

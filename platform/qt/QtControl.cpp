@@ -15,10 +15,21 @@ QtControl::~QtControl() = default;
 void QtControl::Attach(QWidget* widget)
 {
     m_widget = widget;
-    widget->setGeometry(m_dialog.Units().Rect(m_state.x, m_state.y, m_state.cx, m_state.cy));
+    Place(QSize());
     widget->setEnabled(m_state.enabled);
     widget->setVisible(m_state.visible);
     widget->setObjectName(QStringLiteral("control-%1").arg(m_state.id));
+}
+
+QRect QtControl::TemplateRect() const { return m_dialog.Units().Rect(m_state.x, m_state.y, m_state.cx, m_state.cy); }
+
+void QtControl::Place(const QSize& growth)
+{
+    const ControlAnchor& anchor = m_state.anchor;
+    QRect rect = TemplateRect();
+    rect.translate(growth.width() * anchor.moveX / 100, growth.height() * anchor.moveY / 100);
+    rect.setSize(rect.size() + QSize(growth.width() * anchor.sizeX / 100, growth.height() * anchor.sizeY / 100));
+    m_widget->setGeometry(rect);
 }
 
 void QtControl::StateChanged(WindowState&, StateChange what, int first, int count)

@@ -5,6 +5,7 @@
 #include "platform/window/WindowState.h"
 
 #include <QObject>
+#include <QRect>
 
 #include <memory>
 
@@ -32,10 +33,15 @@ public:
     virtual void Flush() {}
     // The state is about to go away: the widget stops reading it and stops sending input.
     void Detach();
+    // Puts the widget where the template has it, moved and grown by the control's anchor's
+    // share of how much larger than its template the dialog is (pixels).
+    void Place(const QSize& growth);
 
 protected:
     // Places `widget` (a child of the dialog) and gives it the state's enabling and visibility.
     void Attach(QWidget* widget);
+    // Where the template puts the control, in pixels.
+    virtual QRect TemplateRect() const;
     // What this kind does with a change of its state (enabling and visibility are done).
     virtual void Changed(StateChange /*what*/, int /*first*/, int /*count*/) {}
     virtual void Detached() {}

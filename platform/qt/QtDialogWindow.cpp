@@ -23,12 +23,16 @@
 namespace {
 Qt::WindowFlags FlagsOf(const WindowState& state, bool owned)
 {
-    // Fixed size, no minimise or maximise box: only what the template's style asks for.
+    // Only the boxes the template's style asks for.
     Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
     if (state.style & WS_CAPTION)
         flags |= Qt::WindowTitleHint;
     if (state.style & WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (state.style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (state.style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
     return flags;
 }
 
@@ -67,7 +71,14 @@ QtDialogWindow::QtDialogWindow(CQtBackend& backend, WindowState& state, QWidget*
       m_units(QtDialogFont(*state.dialogTemplate))
 {
     setFont(QtDialogFont(*state.dialogTemplate));
-    setFixedSize(m_units.X(state.cx), m_units.Y(state.cy));
+    // The template's size; a resizable frame may grow from there, never shrink below it.
+    const QSize size(m_units.X(state.cx), m_units.Y(state.cy));
+    if (state.style & WS_THICKFRAME) {
+        setMinimumSize(size);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
     state.clientWidth = width();
     state.clientHeight = height();
     ShowTitle();
@@ -98,6 +109,23 @@ void QtDialogWindow::CreateControls()
     }
     QtLinkLabels(m_controls);
     QtGroupRadioButtons(*this, m_controls);
+    // A text beside an edit field on its row reads on the field's baseline.
+    for (const auto& control : m_controls)
+        if (auto* text = dynamic_cast<QtStaticText*>(control.get()))
+            if (const WindowState* field = FieldBeside(text->State()))
+                text->AlignWith(*field);
+}
+
+const WindowState* QtDialogWindow::FieldBeside(const WindowState& text) const
+{
+    // On the same row: the text's middle within the field's height; beside it: the field begins
+    // at most a few characters after the text ends.
+    const int middle = text.y + text.cy / 2;
+    for (const auto& child : m_state->children)
+        if (child->kind == ControlKind::Edit && middle >= child->y && middle < child->y + child->cy &&
+            child->x >= text.x + text.cx && child->x - (text.x + text.cx) <= 16)
+            return child.get();
+    return nullptr;
 }
 
 QtControl* QtDialogWindow::ControlOf(const WindowState* child) const
@@ -238,6 +266,13 @@ void QtDialogWindow::ShowFocus()
     ShowDefaultButton();
 }
 
+void QtDialogWindow::ShowFocusMarks()
+{
+    // The style marks the focused control once the keyboard has moved the focus, as it would
+    // after its own Tab handling; a mouse click takes the marks away again.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void QtDialogWindow::ShowDefaultButton()
 {
     const WindowState* focus = m_state ? m_state->focus : nullptr;
@@ -322,6 +357,7 @@ bool QtDialogWindow::HandleDialogKey(const QKeyEvent& event, const QtControl* co
     case Qt::Key_Backtab:
         if (modifiers & ~Qt::ShiftModifier)
             return false;
+        ShowFocusMarks();
         Route([this, backwards = event.key() == Qt::Key_Backtab || modifiers == Qt::ShiftModifier] {
             AfxUserTab(m_state, backwards);
         });
@@ -367,6 +403,7 @@ bool QtDialogWindow::HandleDialogKey(const QKeyEvent& event, const QtControl* co
         // Among buttons the arrows walk the group; edit fields and lists keep them.
         if (!plain || !control || !QtIsButton(control->State()))
             return false;
+        ShowFocusMarks();
         Route([this, backwards = event.key() == Qt::Key_Up || event.key() == Qt::Key_Left] {
             AfxUserArrow(m_state, backwards);
         });
@@ -387,9 +424,9 @@ void QtDialogWindow::ShowSystemMenu(const QPoint& globalPosition)
 
 void QtDialogWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    // On the dialog's own background (texts and group boxes let clicks through to it).
-    if (!childAt(event->pos()))
-        ShowSystemMenu(event->globalPos());
+    // On the dialog's own background (texts and group boxes let clicks through to it) and on
+    // the controls that have no menu of their own, the result list among them.
+    ShowSystemMenu(event->globalPos());
 }
 
 void QtDialogWindow::closeEvent(QCloseEvent* event)
@@ -422,6 +459,9 @@ void QtDialogWindow::resizeEvent(QResizeEvent* event)
     if (m_state) {
         m_state->clientWidth = width();
         m_state->clientHeight = height();
+        const QSize growth = (size() - minimumSize()).expandedTo(QSize(0, 0));
+        for (const auto& control : m_controls)
+            control->Place(growth);
     }
     QWidget::resizeEvent(event);
 }

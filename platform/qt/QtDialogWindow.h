@@ -1,6 +1,7 @@
 #pragma once
-// A dialog on screen: a fixed-size window with one widget per control of its template, placed
-// in dialog units of the dialog's font. It mirrors the dialog's state and turns what a person
+// A dialog on screen: a window of its template's size with one widget per control of its
+// template, placed in dialog units of the dialog's font. A resizable one (WS_THICKFRAME) may
+// be made larger, and its controls follow by their anchors. It mirrors the dialog's state and turns what a person
 // does into the layer's user input (UserInput.h): dialog keys, clicks, characters, the close
 // box and the system menu.
 #include "platform/window/HandlerExceptions.h"
@@ -79,11 +80,15 @@ protected:
 
 private:
     void CreateControls();
+    // The edit field that `text` labels from its left on the same row, if any.
+    const WindowState* FieldBeside(const WindowState& text) const;
     void InputHandled();
     bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
     void ShowTitle();
     void ShowFocus();
+    // A dialog key moves the focus: from now on the focused control shows a focus mark.
+    void ShowFocusMarks();
     // The default push button's look goes to the focused push button, else to the default one.
     void ShowDefaultButton();
 

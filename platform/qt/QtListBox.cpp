@@ -1,11 +1,17 @@
 #include "platform/qt/QtListBox.h"
 
+#include "platform/window/CWnd.h"
 #include "platform/window/UserInput.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtListBoxModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QListView>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -24,13 +30,50 @@ public:
         return size;
     }
 
+protected:
+    // The focus is marked around the whole list (below), not around one line.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+
 private:
     const int& m_width;
+};
+
+// A list without a selection has no line to show the focus on: the mark goes around its inside,
+// where and when the style marks the focus of other controls (after a key moved it).
+class FocusMarkedListView : public QListView
+{
+public:
+    using QListView::QListView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QListView::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(viewport());
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = viewport()->rect();
+        option.backgroundColor = palette().color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+    // Scrolling moves the pixels, the mark included: it is drawn again where it belongs.
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QListView::scrollContentsBy(dx, dy);
+        if (hasFocus())
+            viewport()->update();
+    }
 };
 }  // namespace
 
 QtListBox::QtListBox(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_view(new QListView(&dialog)), m_model(new QtListBoxModel(state, m_view)),
+    : QtControl(dialog, state), m_view(new FocusMarkedListView(&dialog)), m_model(new QtListBoxModel(state, m_view)),
       m_widest(m_view->font())
 {
     m_view->setUniformItemSizes(true);
@@ -145,6 +188,28 @@ void QtListBox::ShowName()
 {
     // A list box shows no text of its own: its text names it for assistive tools.
     m_view->setAccessibleName(QString::fromUtf8(m_state.text.GetString(), m_state.text.GetLength()));
+}
+
+bool QtListBox::HandleEvent(QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress || !static_cast<QKeyEvent&>(event).matches(QKeySequence::Copy))
+        return false;
+    m_dialog.Route([this] { CWnd::AfxCallWindow(&m_state, WM_COPY, 0, 0); });
+    return true;
+}
+
+bool QtListBox::DefaultHandling(WindowState&, UINT message, WPARAM, LPARAM, LRESULT* result)
+{
+    if (message != WM_COPY || !m_state.items)
+        return false;
+    CString text;
+    for (int i = 0; i < m_state.items->GetCount(); ++i) {
+        text += m_state.items->GetAt(i);
+        text += '\n';
+    }
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.GetString(), text.GetLength()));
+    *result = 0;
+    return true;
 }
 
 void QtListBox::MeasureLines(int first, int end)

@@ -1,7 +1,8 @@
 #pragma once
 // A list box: a list view over the layer's lines. While the program adds lines in a long
 // command, the view catches up at intervals and keeps the end in view when it showed the end.
-// Its horizontal extent is the width of the widest line.
+// Its horizontal extent is the width of the widest line. Ctrl+C (WM_COPY) puts every line on
+// the clipboard, one per line.
 #include "platform/qt/QtControl.h"
 #include "platform/qt/QtWidestLine.h"
 
@@ -16,6 +17,8 @@ public:
 
     QWidget* FocusWidget() const override;
     void Flush() override;
+    bool HandleEvent(QEvent& event) override;
+    bool DefaultHandling(WindowState& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     QListView* View() const { return m_view; }
     QtListBoxModel* Model() const { return m_model; }
 

@@ -4,10 +4,44 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 namespace {
 QString TextOf(const WindowState& state) { return QString::fromUtf8(state.text.GetString()); }
-}
+
+// The frame begins half a text line below the control's top, and the title interrupts its top
+// line a character's width from the left, on the dialog's background.
+class FrameLineGroupBox : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox box;
+        initStyleOption(&box);
+        const QFontMetrics metrics(font());
+        QStyleOptionFrame frame;
+        frame.QStyleOption::operator=(box);
+        frame.features = box.features;
+        frame.lineWidth = box.lineWidth;
+        frame.midLineWidth = box.midLineWidth;
+        frame.rect = rect().adjusted(0, metrics.height() / 2, 0, 0);
+        painter.drawPrimitive(QStyle::PE_FrameGroupBox, frame);
+        if (title().isEmpty())
+            return;
+        const int gap = metrics.averageCharWidth() / 2;
+        const QRect titleRect(metrics.averageCharWidth(), 0,
+                              metrics.horizontalAdvance(title()) + 2 * gap, metrics.height());
+        painter.fillRect(titleRect, palette().window());
+        painter.drawItemText(titleRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), title(),
+                             QPalette::WindowText);
+    }
+};
+}  // namespace
 
 QtStaticText::QtStaticText(QtDialogWindow& dialog, WindowState& state)
     : QtControl(dialog, state), m_label(new QLabel(TextOf(state), &dialog))
@@ -24,6 +58,25 @@ QtStaticText::QtStaticText(QtDialogWindow& dialog, WindowState& state)
 
 void QtStaticText::SetBuddy(QWidget* buddy) { m_label->setBuddy(buddy); }
 
+void QtStaticText::AlignWith(const WindowState& field)
+{
+    m_pField = &field;
+    m_label->setAlignment((m_label->alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignVCenter);
+    m_label->setWordWrap(false);
+    Place(QSize());
+}
+
+QRect QtStaticText::TemplateRect() const
+{
+    QRect rect = QtControl::TemplateRect();
+    if (m_pField) {
+        const QRect field = m_dialog.Units().Rect(m_pField->x, m_pField->y, m_pField->cx, m_pField->cy);
+        rect.setTop(field.top());
+        rect.setHeight(field.height());
+    }
+    return rect;
+}
+
 void QtStaticText::Changed(StateChange what, int, int)
 {
     if (what == StateChange::Text)
@@ -31,7 +84,7 @@ void QtStaticText::Changed(StateChange what, int, int)
 }
 
 QtGroupBox::QtGroupBox(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_box(new QGroupBox(TextOf(state), &dialog))
+    : QtControl(dialog, state), m_box(new FrameLineGroupBox(TextOf(state), &dialog))
 {
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->setFocusPolicy(Qt::NoFocus);

@@ -17,6 +17,14 @@ enum class ControlKind
     FolderBrowser,  // the shell's folder chooser (no template)
 };
 
+// How a control follows a resizable dialog (WS_THICKFRAME) made larger than its template: the
+// share of the growth, in percent, by which it moves right and down and grows wider and taller.
+// All zero: it keeps its place at the top left.
+struct ControlAnchor
+{
+    int moveX = 0, moveY = 0, sizeX = 0, sizeY = 0;
+};
+
 struct ControlTemplate
 {
     UINT id;  // 0xFFFF for controls without an id (labels, group boxes)
@@ -24,6 +32,7 @@ struct ControlTemplate
     const char* text;
     int x, y, cx, cy;  // dialog units
     DWORD style;       // WS_*, ES_*, LBS_*, SS_* bits
+    ControlAnchor anchor = {};
 };
 
 constexpr UINT IDC_STATIC = 0xFFFF;

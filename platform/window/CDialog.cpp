@@ -40,6 +40,7 @@ std::unique_ptr<WindowState> BuildWindow(const DialogTemplate& t)
         w->y = c.y;
         w->cx = c.cx;
         w->cy = c.cy;
+        w->anchor = c.anchor;
         w->enabled = (c.style & WS_DISABLED) == 0;
         w->visible = (c.style & WS_VISIBLE) != 0;
         w->parent = dialog.get();

@@ -15,6 +15,7 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_COPY = 0x0301;   // a list box: every line onto the clipboard
 constexpr UINT WM_PASTE = 0x0302;
 
 constexpr WPARAM ICON_SMALL = 0;
@@ -74,4 +75,7 @@ constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;  // the user can resize the window
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;  // on a window, what WS_GROUP is on a control
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;  // on a window, what WS_TABSTOP is on a control
 constexpr DWORD DS_MODALFRAME = 0x0080;

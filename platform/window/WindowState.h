@@ -58,6 +58,7 @@ struct WindowState
     UINT id = 0;
     DWORD style = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    ControlAnchor anchor;               // how it follows a resized dialog
     CString text;
     bool enabled = true;
     bool visible = true;

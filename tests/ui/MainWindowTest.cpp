@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <map>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -31,9 +33,11 @@ TEST_F(MainWindowTest, FirstStartShowsTheTemplateStateWithTheFocusInTheField)
     EXPECT_FALSE(Control(IDC_SORT_LIST)->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), Control(IDC_EXPECTED_CRC));
     EXPECT_EQ(m_dialog->m_hWnd->focus, State(IDC_EXPECTED_CRC));
-    // Fixed size, no minimise or maximise box.
-    EXPECT_EQ(m_window->minimumSize(), m_window->maximumSize());
-    EXPECT_FALSE(m_window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    // The template's size, which the frame may grow from (minimise and maximise boxes too).
+    EXPECT_EQ(m_window->size(), QSize(m_window->Units().X(411), m_window->Units().Y(190)));
+    EXPECT_EQ(m_window->minimumSize(), m_window->size());
+    EXPECT_TRUE(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(m_window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(m_window->windowIcon().isNull());
 }
 
@@ -304,8 +308,36 @@ TEST_F(MainWindowTest, SystemMenuShowsCloseAndTheProgramsEntries)
     QContextMenuEvent click(QContextMenuEvent::Mouse, background, m_window->mapToGlobal(background));
     QApplication::sendEvent(m_window, &click);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("&Close\tAlt+F4"), QStringLiteral("-"),
+                                  QStringLiteral("Copy &Results\tCtrl+C"), QStringLiteral("-"),
                                   QStringLiteral("&About Quenvik...")}));
     EXPECT_FALSE(m_dialog->IsEnded());
+}
+
+TEST_F(MainWindowTest, ResizedLargerTheListGrowsAndTheOthersKeepTheirDistanceToTheirEdges)
+{
+    Open();
+    const QSize start = m_window->size();
+    std::map<UINT, QRect> before;
+    for (UINT id : std::initializer_list<UINT>{IDC_RESULT_LIST, IDC_SELECT_DIRECTORY, IDC_PRINT_RESULTS, IDCANCEL, IDOK, IDC_EXPECTED_CRC,
+                    IDC_EXPECTED_LABEL, IDC_CRC_UNKNOWN, IDC_WHOLE_DISK, IDC_FILE_BY_FILE})
+        before[id] = Control(id)->geometry();
+    const int dx = 200, dy = 120;
+    m_window->resize(start + QSize(dx, dy));
+    ASSERT_EQ(m_window->size(), start + QSize(dx, dy));
+
+    EXPECT_EQ(Control(IDC_RESULT_LIST)->geometry(), before[IDC_RESULT_LIST].adjusted(0, 0, dx, dy));
+    for (UINT id : {IDC_SELECT_DIRECTORY, IDC_PRINT_RESULTS})  // right
+        EXPECT_EQ(Control(id)->geometry(), before[id].translated(dx, 0)) << id;
+    EXPECT_EQ(Control(IDCANCEL)->geometry(), before[IDCANCEL].translated(dx, dy));
+    for (UINT id : std::initializer_list<UINT>{IDOK, IDC_EXPECTED_CRC, IDC_EXPECTED_LABEL, IDC_CRC_UNKNOWN, IDC_WHOLE_DISK, IDC_FILE_BY_FILE})
+        EXPECT_EQ(Control(id)->geometry(), before[id].translated(0, dy)) << id;  // down
+    EXPECT_EQ(m_dialog->m_hWnd->clientWidth, start.width() + dx);
+
+    // Never smaller than the template; back at its size, everything is where it began.
+    m_window->resize(start - QSize(100, 50));
+    EXPECT_EQ(m_window->size(), start);
+    for (const auto& [id, rect] : before)
+        EXPECT_EQ(Control(id)->geometry(), rect) << id;
 }
 
 TEST_F(MainWindowTest, MinimisingIsSeenByTheProgram)

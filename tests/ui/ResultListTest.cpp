@@ -2,6 +2,8 @@
 // Copy Results (the system menu's entry, Ctrl+C in the list) putting every line on the clipboard.
 #include "tests/ui/MainWindowFixture.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 namespace {
@@ -45,6 +47,62 @@ TEST_F(ResultListTest, HorizontalExtentFollowsTheWidestLine)
     showLines({"/a - 00000000", "/b - 11111111"});
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 0);
+}
+
+TEST_F(ResultListTest, CopyResultsPutsEveryLineOnTheClipboard)
+{
+    m_tree.Write("a.txt", "123456789");
+    m_tree.Write("sub/b.txt", "");
+    // Chooses Copy Results in the system menu as soon as it shows.
+    auto chooseCopyResults = [] {
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no system menu";
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Copy &Results\tCtrl+C"))
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> copy;
+    };
+    const Case cases[] = {
+        {"Ctrl+C in the list",
+         [this] {
+             QTest::mouseClick(ResultView()->viewport(), Qt::LeftButton);
+             QTest::keyClick(ResultView(), Qt::Key_C, Qt::ControlModifier);
+         }},
+        {"right click on the list",
+         [&, this] {
+             chooseCopyResults();
+             const QPoint at(20, 20);
+             QContextMenuEvent click(QContextMenuEvent::Mouse, at, ResultView()->viewport()->mapToGlobal(at));
+             QApplication::sendEvent(ResultView()->viewport(), &click);
+         }},
+        {"Shift+F10",
+         [&] {
+             chooseCopyResults();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        Open();
+        Select(m_tree.Root());
+        Click(IDC_FILE_BY_FILE);
+        QTest::mouseClick(Control(IDOK), Qt::LeftButton);
+        QApplication::clipboard()->clear();
+        c.copy();
+
+        QString expected;
+        for (const std::string& line : ShownLines())
+            expected += QString::fromStdString(line) + QLatin1Char('\n');
+        EXPECT_EQ(ShownLines().size(), 4u) << c.name;  // two files, separator, count
+        EXPECT_EQ(QApplication::clipboard()->text(), expected) << c.name;
+        EXPECT_TRUE(ResultView()->selectionModel()->selectedIndexes().isEmpty()) << c.name;
+    }
 }
 
 }  // namespace
