@@ -4,8 +4,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <qdrawutil.h>
 
 namespace {
 QString TextOf(const WindowState& state) { return QString::fromUtf8(state.text.GetString()); }
@@ -21,16 +21,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QStylePainter painter(this);
-        QStyleOptionGroupBox box;
-        initStyleOption(&box);
         const QFontMetrics metrics(font());
-        QStyleOptionFrame frame;
-        frame.QStyleOption::operator=(box);
-        frame.features = box.features;
-        frame.lineWidth = box.lineWidth;
-        frame.midLineWidth = box.midLineWidth;
-        frame.rect = rect().adjusted(0, metrics.height() / 2, 0, 0);
-        painter.drawPrimitive(QStyle::PE_FrameGroupBox, frame);
+        // An etched line, as dialogs draw their group frames (the styles' own group frames
+        // leave room above for a title of their own).
+        qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
         if (title().isEmpty())
             return;
         const int gap = metrics.averageCharWidth() / 2;
