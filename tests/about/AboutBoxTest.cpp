@@ -238,10 +238,12 @@ TEST_F(MainWindowSystemMenuTest, TheAboutEntryOpensTheAboutBox)
 {
     Open();
     CMenu* menu = m_dialog->GetSystemMenu(FALSE);
-    ASSERT_EQ(menu->GetMenuItemCount(), 2);
-    EXPECT_EQ(menu->GetItem(0)->flags & MF_SEPARATOR, MF_SEPARATOR);
-    EXPECT_EQ(menu->GetItem(1)->id, static_cast<UINT>(IDM_ABOUTBOX));
-    EXPECT_EQ(menu->GetItem(1)->text, "&About Quenvik...");
+    // The last entry, after a separator (Copy Results comes before them).
+    const int count = menu->GetMenuItemCount();
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(menu->GetItem(count - 2)->flags & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(menu->GetItem(count - 1)->id, static_cast<UINT>(IDM_ABOUTBOX));
+    EXPECT_EQ(menu->GetItem(count - 1)->text, "&About Quenvik...");
 
     // As a person does it: a right click on the window, then the entry.
     QTimer::singleShot(0, [] {
