@@ -57,10 +57,14 @@ ShrinkWhenOpened::ShrinkWhenOpened(std::string path, long long newSize) : m_path
     });
 }
 
-ShrinkWhenOpened::~ShrinkWhenOpened()
+ShrinkWhenOpened::~ShrinkWhenOpened() { Shrunk(); }
+
+bool ShrinkWhenOpened::Shrunk()
 {
     m_bStop = true;
-    m_watcher.join();
+    if (m_watcher.joinable())
+        m_watcher.join();
+    return m_bShrunk;
 }
 
 void MakeSparseFile(const std::string& path, long long size)

@@ -11,11 +11,12 @@ class ShrinkWhenOpened
 {
 public:
     ShrinkWhenOpened(std::string path, long long newSize);
-    ~ShrinkWhenOpened();  // stops watching
+    ~ShrinkWhenOpened();
     ShrinkWhenOpened(const ShrinkWhenOpened&) = delete;
     ShrinkWhenOpened& operator=(const ShrinkWhenOpened&) = delete;
 
-    bool Shrunk() const { return m_bShrunk; }
+    // Stops watching (waiting for a truncation under way) and tells whether the file was cut.
+    bool Shrunk();
 
 private:
     std::string m_path;
