@@ -35,6 +35,7 @@ TEST(RotationalDevice, DecisionFromSysfs)
 {
     const std::string sdaFlag = At(kSda, "/queue/rotational"), nvmeFlag = At(kNvme, "/queue/rotational");
     const std::string sda2 = At(kSda, "/sda2/partition"), nvmeP1 = At(kNvme, "/nvme0n1p1/partition");
+    const std::string sdaSize = At(kSda, "/size");
     const Case cases[] = {
         {"whole rotational disk", {{sdaFlag.c_str(), "1\n"}}, {{"dev/block/8:0", "../../devices/pci0000:00/host0/block/sda"}}, 8, 0, true},
         {"partition of a rotational disk",
@@ -58,7 +59,7 @@ TEST(RotationalDevice, DecisionFromSysfs)
           {"devices/virtual/block/md0/slaves/sda", "../../../../pci0000:00/host0/block/sda"}}, 9, 0, true},
         {"optical drive", {{"devices/ata/block/sr0/queue/rotational", "1\n"}}, {{"dev/block/11:0", "../../devices/ata/block/sr0"}}, 11, 0, true},
         {"no block device (tmpfs, a network share)", {{sdaFlag.c_str(), "1\n"}}, {}, 0, 45, false},
-        {"no flag to read", {{At(kSda, "/size").c_str(), "100\n"}}, {{"dev/block/8:0", "../../devices/pci0000:00/host0/block/sda"}}, 8, 0, false},
+        {"no flag to read", {{sdaSize.c_str(), "100\n"}}, {{"dev/block/8:0", "../../devices/pci0000:00/host0/block/sda"}}, 8, 0, false},
         {"device-mapper whose member is gone",
          {{"devices/virtual/block/dm-2/queue/rotational", "1\n"}},
          {{"dev/block/252:2", "../../devices/virtual/block/dm-2"}, {"devices/virtual/block/dm-2/slaves/sdz", "../../../../nowhere/sdz"}},
