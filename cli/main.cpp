@@ -3,6 +3,7 @@
 #include "cli/Compare.h"
 #include "cli/LineEscape.h"
 #include "cli/RunRecorder.h"
+#include "platform/posix/Terminal.h"
 #include "platform/window/CPrintDialog.h"
 #include "platform/window/UserInput.h"
 #include "res/AppResources.h"
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -380,7 +380,7 @@ int main(int argc, char** argv)
     // Result lines go out in large blocks unless someone watches them (a million paths would
     // otherwise take thousands of small writes).
     static char outputBuffer[1 << 20];  // static: stdout is flushed once more after main returns
-    if (!::isatty(STDOUT_FILENO))
+    if (!AfxIsTerminal(stdout))
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
     // Messages the window would show in a box go to stderr.
@@ -398,7 +398,7 @@ int main(int argc, char** argv)
         return IDOK;
     };
 
-    ResultPrinter resultPrinter(::isatty(STDERR_FILENO) != 0);
+    ResultPrinter resultPrinter(AfxIsTerminal(stderr));
     printer = &resultPrinter;
     backend.watcher = &resultPrinter;
     CVerifyDlg dialog;

@@ -2,7 +2,7 @@
 # Builds one GoogleTest binary and registers its tests with CTest, once. Every test gets a time
 # limit: a guard against a test that hangs (a blocking open, a widget waiting forever), not a
 # speed check.
-find_package(GTest)
+find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(quenvik_add_test name)

@@ -1,5 +1,7 @@
 #include "crc/Crc32Combine.h"
 
+#include "crc/Crc32Polynomial.h"
+
 #include <array>
 #include <cstdint>
 
@@ -25,10 +27,7 @@ struct ZeroBytePowers
     ZeroBytePowers()
     {
         for (int bit = 0; bit < 32; ++bit) {
-            std::uint32_t r = 1u << bit;
-            for (int k = 0; k < 8; ++k)
-                r = (r >> 1) ^ ((r & 1) ? 0xEDB88320u : 0u);
-            power[0][bit] = r;
+            power[0][bit] = Crc32ShiftByte(1u << bit);
         }
         for (std::size_t k = 1; k < power.size(); ++k)
             for (int bit = 0; bit < 32; ++bit)

@@ -1,20 +1,7 @@
 #include "crc/Crc32Kernels.h"
 
 namespace {
-constexpr std::uint32_t kPolynomial = 0xEDB88320u;
-
-constexpr auto MakeTable()
-{
-    struct Table { std::uint32_t v[256]; } t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? (c >> 1) ^ kPolynomial : c >> 1;
-        t.v[n] = c;
-    }
-    return t;
-}
-constexpr auto kTable = MakeTable();
+constexpr Crc32ByteTable kTable = MakeCrc32ByteTable();
 static_assert(kTable.v[1] == 0x77073096u && kTable.v[255] == 0x2D02EF8Du);
 
 bool Always() { return true; }

@@ -2,6 +2,8 @@
 // Implementations of the CRC register update. Every kernel takes the register as it stands
 // (no pre- or post-inversion: the register *is* the JAMCRC value) and returns it after `length`
 // more bytes. All kernels give identical results; the byte-at-a-time one is the reference.
+#include "crc/Crc32Polynomial.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +46,6 @@ constexpr std::uint32_t Crc32XPowMod(unsigned n)
 {
     std::uint32_t v = 0x80000000u;  // x^0
     for (; n > 0; --n)  // times x: shift towards x^31, and x^32 wraps round to P's low terms
-        v = (v & 1) ? (v >> 1) ^ 0xEDB88320u : v >> 1;
+        v = Crc32ShiftBit(v);
     return v;
 }

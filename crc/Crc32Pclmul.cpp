@@ -25,7 +25,7 @@ namespace {
 consteval std::uint64_t K(unsigned n) { return std::uint64_t{Crc32XPowMod(n)} << 1; }
 
 // P itself in the same 33-bit layout (x^32 at bit 0, x^0 at bit 32).
-constexpr std::uint64_t kP = (std::uint64_t{0xEDB88320u} << 1) | 1;
+constexpr std::uint64_t kP = (std::uint64_t{kCrc32Polynomial} << 1) | 1;
 
 // floor(x^64 / P) in the same layout, for the Barrett step: long division in plain bit order
 // (bit i is x^i, P = 0x104C11DB7), then reflected.

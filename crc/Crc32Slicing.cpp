@@ -14,12 +14,8 @@ struct SliceTables { std::uint32_t v[kSlices][256]; };
 constexpr SliceTables MakeSliceTables()
 {
     SliceTables t{};
-    for (std::uint32_t b = 0; b < 256; ++b) {
-        std::uint32_t c = b;
-        for (int i = 0; i < 8; ++i)
-            c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        t.v[0][b] = c;
-    }
+    for (std::uint32_t b = 0; b < 256; ++b)
+        t.v[0][b] = Crc32ShiftByte(b);
     for (int k = 1; k < kSlices; ++k)
         for (int b = 0; b < 256; ++b)
             t.v[k][b] = (t.v[k - 1][b] >> 8) ^ t.v[0][t.v[k - 1][b] & 0xFF];

@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+# Warnings are errors here, so that a change that adds one does not pass.
+scripts/build.sh -DQUENVIK_WERROR=ON
 ctest --test-dir build --output-on-failure -j2

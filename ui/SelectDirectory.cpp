@@ -5,7 +5,9 @@
 
 LPCTSTR CVerifyDlg::BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt)
 {
-    static CString s_strResult;  // lives until the program exits; the text handed back is its
+    // Lives until the program exits: the text handed back is its buffer, so it stays valid after
+    // the call, until the next one.
+    static CString s_strResult;
     s_strResult = initialPath ? initialPath : "";
     CFolderDialog dialog(prompt, s_strResult, 0, this);
     if (dialog.DoModal() != IDOK)
