@@ -12,3 +12,8 @@ function(quenvik_embed_version_record target source)
     VERBATIM)
   target_sources(${target} PRIVATE "${generated}")
 endfunction()
+
+# The program's own record source, its version numbers taken from project(): the version is
+# written once, in CMakeLists.txt.
+set(QUENVIK_VERSION_RECORD "${PROJECT_BINARY_DIR}/res/quenvik.version")
+configure_file("${PROJECT_SOURCE_DIR}/res/quenvik.version.in" "${QUENVIK_VERSION_RECORD}" @ONLY)

@@ -209,15 +209,6 @@ void CString::MakeUpper()
         if (*p >= 'a' && *p <= 'z')
             *p = static_cast<char>(*p - 'a' + 'A');
 }
-void CString::MakeLower()
-{
-    if (IsEmpty())
-        return;
-    Reserve(m_pData->length);
-    for (char* p = m_pData->chars(); *p; ++p)
-        if (*p >= 'A' && *p <= 'Z')
-            *p = static_cast<char>(*p - 'A' + 'a');
-}
 
 void CString::Format(const char* format, ...)
 {

@@ -45,7 +45,6 @@ public:
 
     // Changes only the ASCII letters, so multi-byte UTF-8 characters stay intact.
     void MakeUpper();
-    void MakeLower();
 
     // printf-style formatting; the program uses %i, %s and %08lX.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));

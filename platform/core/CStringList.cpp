@@ -41,18 +41,6 @@ POSITION CStringList::AddTail(const CString& text)
     return reinterpret_cast<POSITION>(node);
 }
 
-POSITION CStringList::AddHead(const CString& text)
-{
-    Node* node = NewNode();
-    new (&node->data) CString(text);
-    node->prev = nullptr;
-    node->next = m_pHead;
-    (m_pHead ? m_pHead->prev : m_pTail) = node;
-    m_pHead = node;
-    ++m_nCount;
-    return reinterpret_cast<POSITION>(node);
-}
-
 void CStringList::RemoveAll()
 {
     for (Node* node = m_pHead; node;) {
@@ -67,7 +55,6 @@ void CStringList::RemoveAll()
 }
 
 POSITION CStringList::GetHeadPosition() const { return reinterpret_cast<POSITION>(m_pHead); }
-POSITION CStringList::GetTailPosition() const { return reinterpret_cast<POSITION>(m_pTail); }
 
 CString& CStringList::GetNext(POSITION& pos)
 {
@@ -82,5 +69,3 @@ const CString& CStringList::GetNext(POSITION& pos) const
     return node->data;
 }
 CString& CStringList::GetAt(POSITION pos) { return reinterpret_cast<Node*>(pos)->data; }
-const CString& CStringList::GetHead() const { return m_pHead->data; }
-const CString& CStringList::GetTail() const { return m_pTail->data; }

@@ -16,17 +16,13 @@ public:
     int GetCount() const { return m_nCount; }
     BOOL IsEmpty() const { return m_nCount == 0; }
     POSITION AddTail(const CString& text);
-    POSITION AddHead(const CString& text);
     void RemoveAll();
 
     POSITION GetHeadPosition() const;
-    POSITION GetTailPosition() const;
     // The entry at `pos`; `pos` moves to the next entry (null after the tail).
     CString& GetNext(POSITION& pos);
     const CString& GetNext(POSITION& pos) const;
     CString& GetAt(POSITION pos);
-    const CString& GetHead() const;
-    const CString& GetTail() const;
 
 private:
     struct Node

@@ -184,8 +184,6 @@ void CWnd::GetWindowText(CString& text) const
     text = m_hWnd ? m_hWnd->text : CString();
 }
 
-int CWnd::GetWindowTextLength() const { return m_hWnd ? m_hWnd->text.GetLength() : 0; }
-
 BOOL CWnd::EnableWindow(BOOL enable)
 {
     const BOOL wasDisabled = !m_hWnd->enabled;
@@ -195,18 +193,6 @@ BOOL CWnd::EnableWindow(BOOL enable)
     }
     return wasDisabled;
 }
-BOOL CWnd::IsWindowEnabled() const { return m_hWnd && m_hWnd->enabled; }
-
-BOOL CWnd::ShowWindow(int show)
-{
-    const BOOL wasVisible = m_hWnd->visible;
-    if (m_hWnd->visible != (show != SW_HIDE)) {
-        m_hWnd->visible = show != SW_HIDE;
-        m_hWnd->Notify(StateChange::Visible);
-    }
-    return wasVisible;
-}
-BOOL CWnd::IsWindowVisible() const { return m_hWnd && m_hWnd->visible; }
 
 CWnd* CWnd::SetFocus()
 {
@@ -219,14 +205,7 @@ CWnd* CWnd::SetFocus()
     return FromHandle(previous);
 }
 
-CWnd* CWnd::GetFocus()
-{
-    HWND dialog = AfxGetActiveDialogWindow();
-    return dialog ? FromHandle(dialog->focus) : nullptr;
-}
-
 CWnd* CWnd::GetDlgItem(int id) const { return m_hWnd ? FromHandle(m_hWnd->Child(static_cast<UINT>(id))) : nullptr; }
-int CWnd::GetDlgCtrlID() const { return m_hWnd ? static_cast<int>(m_hWnd->id) : 0; }
 
 void CWnd::CheckRadioButton(int firstId, int lastId, int checkId)
 {

@@ -39,7 +39,6 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Hands the message being handled to the window's own handling.
@@ -47,15 +46,9 @@ public:
 
     void SetWindowText(LPCTSTR text);
     void GetWindowText(CString& text) const;
-    int GetWindowTextLength() const;
     BOOL EnableWindow(BOOL enable = TRUE);  // TRUE when the window was disabled before
-    BOOL IsWindowEnabled() const;
-    BOOL ShowWindow(int show);              // SW_HIDE / SW_SHOW
-    BOOL IsWindowVisible() const;
     CWnd* SetFocus();                        // the window that had the focus before
-    static CWnd* GetFocus();
     CWnd* GetDlgItem(int id) const;
-    int GetDlgCtrlID() const;
     void CheckRadioButton(int firstId, int lastId, int checkId);
     UINT IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, UINT check);
@@ -98,8 +91,6 @@ public:
 // How many wait cursors are begun and not yet ended (0 when the normal cursor shows).
 int AfxGetWaitCursorDepth();
 
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOW = 5;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 int GetSystemMetrics(int index);

@@ -7,10 +7,3 @@ int CListBox::GetText(int index, CString& text) const
     text = m_hWnd->items->GetAt(index);
     return text.GetLength();
 }
-
-int CListBox::GetTextLen(int index) const
-{
-    if (!m_hWnd || index < 0 || index >= m_hWnd->items->GetCount())
-        return LB_ERR;
-    return m_hWnd->items->GetAt(index).GetLength();
-}

@@ -10,7 +10,6 @@ public:
     int GetCount() const { return m_hWnd ? m_hWnd->items->GetCount() : 0; }
     // The whole line at `index` (shares the stored text); its length, or LB_ERR.
     int GetText(int index, CString& text) const;
-    int GetTextLen(int index) const;
     int SetTopIndex(int index) { return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index))); }
     int GetTopIndex() const { return m_hWnd ? m_hWnd->topIndex : 0; }
     int SetCurSel(int index) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index))); }
@@ -26,12 +25,8 @@ class CEdit : public CWnd
 {
 public:
     void LimitText(int maxChars = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars)); }
-    void SetSel(int start, int end) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); }
 };
 
 class CButton : public CWnd
 {
-public:
-    int GetCheck() const { return m_hWnd ? m_hWnd->check : 0; }
-    void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 };
