@@ -18,7 +18,7 @@ mkdir -p "$WORK_DIR/corpus" "$WORK_DIR/seeds" "$WORK_DIR/crashes"
 
 ninja -C "$BUILD_DIR" quenvik_version_record >/dev/null
 compiler="$BUILD_DIR/res/quenvik_version_record"
-for source in "$SOURCE_DIR"/res/*.version "$SOURCE_DIR"/tests/about/records/*.version; do
+for source in "$BUILD_DIR"/res/quenvik.version "$SOURCE_DIR"/tests/about/records/*.version; do
     "$compiler" "$source" --binary "$WORK_DIR/seeds/$(basename "$source" .version).bin"
 done
 for sample in "$BUILD_DIR"/tests/about/version_sample_*; do
