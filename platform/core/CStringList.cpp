@@ -69,3 +69,4 @@ const CString& CStringList::GetNext(POSITION& pos) const
     return node->data;
 }
 CString& CStringList::GetAt(POSITION pos) { return reinterpret_cast<Node*>(pos)->data; }
+const CString& CStringList::GetHead() const { return m_pHead->data; }

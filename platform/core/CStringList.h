@@ -23,6 +23,7 @@ public:
     CString& GetNext(POSITION& pos);
     const CString& GetNext(POSITION& pos) const;
     CString& GetAt(POSITION pos);
+    const CString& GetHead() const;
 
 private:
     struct Node

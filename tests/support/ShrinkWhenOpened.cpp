@@ -11,7 +11,7 @@ namespace {
 // Where the descriptor stands, from /proc/self/fdinfo; 0 when that cannot be told.
 long long Position(const char* fd)
 {
-    char name[64];
+    char name[sizeof "/proc/self/fdinfo/" + 256];  // room for any directory entry name
     std::snprintf(name, sizeof name, "/proc/self/fdinfo/%s", fd);
     std::FILE* info = std::fopen(name, "r");
     long long position = 0;
