@@ -174,7 +174,7 @@ protected:
         return active;
     }
 
-    // Another program's window, shown and activated in front of everything.
+    // Another program's window, shown in front of everything.
     Window ShowOtherWindow()
     {
         const Window w = XCreateSimpleWindow(m_x, DefaultRootWindow(m_x), 0, 0, 700, 500, 0, 0, 0xFFFFFF);
@@ -182,15 +182,21 @@ protected:
         XMapRaised(m_x, w);
         XSync(m_x, False);
         Eventually([&] { return m_windows->Title(w) == "Other program"; }, 5s);
+        return w;
+    }
+
+    // Asks the window manager to activate `w`, as a pager would (the user asked for it). A request
+    // that arrives before the manager has taken the window on is ignored, so callers repeat it.
+    void RequestActivation(Window w)
+    {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = w;
         event.xclient.message_type = XInternAtom(m_x, "_NET_ACTIVE_WINDOW", False);
         event.xclient.format = 32;
-        event.xclient.data.l[0] = 2;  // as a pager would: the user asked for it
+        event.xclient.data.l[0] = 2;
         XSendEvent(m_x, DefaultRootWindow(m_x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XSync(m_x, False);
-        return w;
     }
 
     TempTree m_runtime, m_config, m_data;
@@ -217,7 +223,13 @@ TEST_F(DesktopInstanceTest, ASecondStartBringsTheFirstWindowForwardAndEndsWithou
     for (const std::string& program : {std::string(QUENVIK_PROGRAM), copy}) {
         SCOPED_TRACE(program);
         const Window other = ShowOtherWindow();
-        ASSERT_TRUE(Eventually([&] { return ActiveWindow() == other; }, 5s)) << "the other window is not active";
+        ASSERT_TRUE(Eventually(
+            [&] {
+                RequestActivation(other);
+                return ActiveWindow() == other;
+            },
+            10s))
+            << "the other window is not active";
 
         pid_t second = StartProgram(program);
         EXPECT_EQ(WaitFor(second, 30s), 0) << "the second start did not end by itself";
