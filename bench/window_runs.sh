@@ -41,8 +41,8 @@ NEW=$WORK/new-build/bench/window_run
 OLD=$WORK/base-build/bench/window_run
 
 mkdir -p "$DATA_DIR"
-for spec in "big 1 16 67108864 67108864 1" "small 200 100 1024 16384 2"; do
-    read -r name dirs files min max seed <<<"$spec"
+for tree in "big 1 16 67108864 67108864 1" "small 200 100 1024 16384 2"; do
+    read -r name dirs files min max seed <<<"$tree"
     if [[ ! -e $DATA_DIR/$name.done ]]; then
         rm -rf "${DATA_DIR:?}/$name"
         "$WORK/new-build/bench/make_tree" "$DATA_DIR/$name" "$dirs" "$files" "$min" "$max" "$seed"
