@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -26,7 +27,29 @@ int RunShell(const char* command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string& Tool()
+{
+    static std::string path = QUENVIK_VERIFY;
+    return path;
+}
+
 }  // namespace
+
+void LetEveryoneRunTheTool()
+{
+    static TempTree* const shared = [] {
+        if (!RunningAsRoot())
+            return static_cast<TempTree*>(nullptr);
+        auto* folder = new TempTree;  // lives as long as the test binary
+        ::chmod(folder->Root().c_str(), 0755);
+        const std::string copy = folder->Path("quenvik-verify");
+        std::filesystem::copy_file(QUENVIK_VERIFY, copy);
+        ::chmod(copy.c_str(), 0755);
+        Tool() = copy;
+        return folder;
+    }();
+    (void)shared;
+}
 
 std::string Quote(const std::string& s)
 {
@@ -40,7 +63,7 @@ ToolRun Verify(const std::string& arguments)
 {
     TempTree scratch;
     const std::string err = scratch.Path("stderr");
-    const std::string command = std::string(QUENVIK_VERIFY) + " " + arguments + " 2>" + Quote(err) + " </dev/null";
+    const std::string command = Quote(Tool()) + " " + arguments + " 2>" + Quote(err) + " </dev/null";
     ToolRun run{};
     FILE* pipe = ::popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
@@ -57,7 +80,8 @@ std::optional<ToolRun> VerifyUnprivileged(const std::string& arguments)
     TempTree scratch;
     ::chmod(scratch.Root().c_str(), 0777);  // the other user writes its output here
     const std::string out = scratch.Path("stdout"), err = scratch.Path("stderr");
-    const std::string command = std::string(QUENVIK_VERIFY) + " " + arguments + " >" + Quote(out) + " 2>" +
+    LetEveryoneRunTheTool();
+    const std::string command = Quote(Tool()) + " " + arguments + " >" + Quote(out) + " 2>" +
                                 Quote(err) + " </dev/null";
     ToolRun run{};
     run.status = RunningAsRoot() ? RunAsUnprivileged(&RunShell, command.c_str()) : RunShell(command.c_str());

@@ -147,6 +147,7 @@ TEST(VerifyTool, UnreadableFolderGivesStatusFive)
     ::chmod(tree.Path("r").c_str(), 0755);
     ::chmod(tree.Path("r/ok").c_str(), 0644);
     ::chmod(tree.Path("r/closed").c_str(), 0);
+    LetEveryoneRunTheTool();
     const int result = RunAsUnprivileged(&VerifyWithAClosedFolder, tree.Path("r").c_str());
     if (result == 125)
         GTEST_SKIP() << "cannot drop privileges here";
