@@ -25,7 +25,7 @@
 #include "platform/window/DataExchange.h"
 #include "platform/resources/LoadString.h"
 #include "platform/resources/Resources.h"
-#include "platform/posix/Mutex.h"
+#include "platform/window/Mutex.h"
 #include "platform/window/TopLevelWindows.h"
 #include "platform/window/Shell.h"
 #include "platform/window/WinEvent.h"

@@ -49,13 +49,13 @@ std::string AfxUnescapeChannelLine(std::string_view line)
     return text;
 }
 
-bool CInstanceChannelWindows::Ask(const std::string& request, std::string* answer)
+bool AfxAskInstanceChannel(const CString& socketPath, const std::string& request, std::string* answer)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(m_strSocketPath.GetLength()) >= sizeof address.sun_path)
+    if (static_cast<std::size_t>(socketPath.GetLength()) >= sizeof address.sun_path)
         return false;
-    std::memcpy(address.sun_path, m_strSocketPath.GetString(), static_cast<std::size_t>(m_strSocketPath.GetLength()));
+    std::memcpy(address.sun_path, socketPath.GetString(), static_cast<std::size_t>(socketPath.GetLength()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -85,30 +85,4 @@ bool CInstanceChannelWindows::Ask(const std::string& request, std::string* answe
     }
     ::close(fd);
     return ok;
-}
-
-std::vector<CDesktopWindows::Id> CInstanceChannelWindows::FrontToBack()
-{
-    m_titles.clear();
-    std::string answer;
-    if (!Ask("LIST\n", &answer))
-        return {};
-    std::vector<Id> ids;
-    for (std::size_t start = 0; start < answer.size();) {
-        std::size_t end = answer.find('\n', start);
-        if (end == std::string::npos)
-            end = answer.size();
-        m_titles.emplace_back(AfxUnescapeChannelLine(std::string_view(answer).substr(start, end - start)));
-        ids.push_back(ids.size());
-        start = end + 1;
-    }
-    return ids;
-}
-
-CString CInstanceChannelWindows::Title(Id window) { return window < m_titles.size() ? m_titles[window] : CString(); }
-
-void CInstanceChannelWindows::Activate(Id window)
-{
-    std::string ignored;
-    Ask("ACTIVATE " + std::to_string(window) + "\n", &ignored);
 }

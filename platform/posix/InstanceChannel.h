@@ -5,8 +5,8 @@
 // directory. One request per connection, one line each, answered before the holder hangs up:
 //   LIST        -> the holder's top-level window titles, front to back, one escaped line each
 //   ACTIVATE n  -> the holder brings its window n of the last list forward
-// This is the asking side, as the desktop's windows for the platform's EnumWindows.
-#include "platform/window/DesktopWindows.h"
+// The asking side is CInstanceChannelWindows (platform/window/InstanceChannelWindows.h).
+#include "platform/core/CString.h"
 
 #include <string>
 #include <string_view>
@@ -18,20 +18,6 @@ CString AfxInstanceSocketPath(const CString& lockPath);
 std::string AfxEscapeChannelLine(std::string_view text);
 std::string AfxUnescapeChannelLine(std::string_view line);
 
-class CInstanceChannelWindows : public CDesktopWindows
-{
-public:
-    explicit CInstanceChannelWindows(const CString& socketPath) : m_strSocketPath(socketPath) {}
-
-    // Asks the holder for its windows; none when nobody answers within a few seconds.
-    std::vector<Id> FrontToBack() override;
-    CString Title(Id window) override;
-    void Activate(Id window) override;
-
-private:
-    // Sends one request and reads the answer until the holder hangs up; false when it cannot.
-    bool Ask(const std::string& request, std::string* answer);
-
-    CString m_strSocketPath;
-    std::vector<CString> m_titles;
-};
+// Sends one request to the holder listening at `socketPath` and reads the answer until it hangs
+// up; false when nobody answers within a few seconds or the answer is too long.
+bool AfxAskInstanceChannel(const CString& socketPath, const std::string& request, std::string* answer);

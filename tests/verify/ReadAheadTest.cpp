@@ -3,12 +3,14 @@
 #include "tests/support/ShrinkWhenOpened.h"
 #include "tests/verify/VerifyFixture.h"
 
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +24,19 @@ int ThreadCount()
     if (tasks)
         ::closedir(tasks);
     return count - 2;  // . and ..
+}
+
+// The thread count once threads already joined have left /proc: a joined thread's entry goes a
+// moment after the join returns (the kernel wakes the joiner before it has reaped the thread).
+// Waits at most a tenth of a second for the count to come down to `expected`.
+int ThreadCountAfterJoins(int expected)
+{
+    int count = ThreadCount();
+    for (int i = 0; i < 100 && count > expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
+    }
+    return count;
 }
 
 // Calls `action` when the first result line appears: after the scan and the read-ahead plan.
@@ -128,7 +143,7 @@ TEST_F(ReadAheadTest, SameResultsAsOneFileAfterAnother)
                     watcher.action = [&] { c.afterFirstLine(m_tree); };
                 const int before = ThreadCount();
                 outcome[jobs == 8] = Run(jobs, fileByFile, watcher, m_tree.Path("d"));
-                EXPECT_EQ(ThreadCount(), before) << c.name << ", " << jobs << " jobs";
+                EXPECT_EQ(ThreadCountAfterJoins(before), before) << c.name << ", " << jobs << " jobs";
                 if (lockFd >= 0 && jobs == 8) {
                     ::close(lockFd);
                     lockFd = -1;
@@ -179,7 +194,7 @@ TEST_F(ReadAheadTest, NoThreadOutlivesARunStoppedAtAFileError)
     EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001"}));
     EXPECT_EQ(outcome.messages, std::vector<std::string>{"A sharing violation occurred while accessing " + locked + "."});
     EXPECT_EQ(watcher.threadsSeen - before, 15);
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(ThreadCountAfterJoins(before), before);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/posix/Mutex.h"
+#include "platform/window/Mutex.h"
 
 #include "platform/posix/InstanceLock.h"
 #include "platform/window/Backend.h"
