@@ -2,6 +2,7 @@
 // in the fixed order (CVerifyDlg::BuildFileList on a headless dialog), reading no file.
 //   scan_sort DIRECTORY           prints the number of files on stderr
 //   scan_sort --print0 DIRECTORY  also prints the ordered paths, NUL-terminated, on stdout
+#include "platform/headless/HeadlessBackend.h"
 #include "res/AppResources.h"
 #include "ui/VerifyDlg.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     AfxSetResourceModule(&g_appResources);
+    AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     CVerifyDlg dialog;
     dialog.Create();
     dialog.m_strDirectory = argv[argc - 1];

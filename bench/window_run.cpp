@@ -1,9 +1,11 @@
 // One Compute run of the main window, on the Qt widgets (offscreen), as a person starts it:
 // the list, the screen updates during the run and the file reads all as in the program.
 //   window_run DIR [ROUNDS]   prints the wall time of each run in seconds, one per line
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/window/UserInput.h"
+#include "res/AppResources.h"
 #include "ui/VerifyDlg.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
+    AfxSetResourceModule(&g_appResources);
+    AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     QApplication application(qtArgc, argv);
     CQtBackend backend;
     AfxSetBackend(&backend);

@@ -277,6 +277,7 @@ int PrintVersion()
 int main(int argc, char** argv)
 {
     AfxSetResourceModule(&g_appResources);
+    AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     bool fileByFile = false, unknown = false;
     std::string expected, directory;
     bool haveExpected = false, haveDirectory = false;

@@ -1,6 +1,6 @@
 #include "platform/core/CString.h"
 
-#include "platform/resources/StringTable.h"
+#include "platform/core/StringLookup.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -2,7 +2,7 @@
 
 #include "platform/posix/CFileReadPlan.h"
 #include "platform/posix/LongPath.h"
-#include "platform/window/Backend.h"
+#include "platform/core/LongWork.h"
 
 #include <cerrno>
 #include <fcntl.h>

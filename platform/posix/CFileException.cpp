@@ -1,7 +1,5 @@
 #include "platform/posix/CFileException.h"
 
-#include "platform/window/Backend.h"
-
 #include <cerrno>
 #include <cstring>
 
@@ -101,11 +99,4 @@ BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpCon
     std::memcpy(buffer, message.GetString(), n);
     buffer[n] = 0;
     return !message.IsEmpty();
-}
-
-int CFileException::ReportError(UINT type) const
-{
-    if ((type & MB_ICONMASK) == 0)
-        type |= MB_ICONSTOP;
-    return AfxMessageBox(GetErrorMessage(), type);
 }

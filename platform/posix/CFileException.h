@@ -35,8 +35,6 @@ public:
     CString GetErrorMessage() const;
     // Copies the message, cut to maxChars - 1 characters; FALSE when there is none to give.
     BOOL GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext = nullptr) const;
-    // Shows the message in a message box (stop icon unless `type` names another).
-    int ReportError(UINT type = MB_OK) const;
 
     int m_cause;
     LONG m_lOsError;

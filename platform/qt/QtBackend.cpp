@@ -14,6 +14,7 @@
 #include "platform/qt/QtPrintDialog.h"
 #include "platform/qt/QtProfileStore.h"
 #include "platform/posix/InstanceChannel.h"
+#include "platform/window/InstanceChannelWindows.h"
 #include "platform/x11/X11DesktopWindows.h"
 
 #include <QApplication>

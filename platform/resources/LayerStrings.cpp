@@ -1,6 +1,6 @@
 // The layer's own strings, found when the program's module does not have them.
 #include "platform/resources/Resources.h"
-#include "platform/window/HandlerExceptions.h"
+#include "platform/resources/LayerStringIds.h"
 
 extern const StringResource g_layerStrings[] = {
     {AFX_IDS_MEMORY_EXCEPTION, "Out of memory."},

@@ -1,5 +1,5 @@
 #include "platform/resources/Resources.h"
-#include "platform/resources/StringTable.h"
+#include "platform/core/StringLookup.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,22 +12,9 @@ const ResourceModule* g_module = nullptr;
 // The module's strings by number: the table is small, and an index sorted once makes lookups
 // independent of its order.
 std::vector<const StringResource*> g_stringsById;
-}  // namespace
 
-void AfxSetResourceModule(const ResourceModule* module)
-{
-    g_module = module;
-    g_stringsById.clear();
-    if (!module)
-        return;
-    for (std::size_t i = 0; i < module->stringCount; ++i)
-        g_stringsById.push_back(&module->strings[i]);
-    std::sort(g_stringsById.begin(), g_stringsById.end(), [](auto a, auto b) { return a->id < b->id; });
-}
-
-const ResourceModule* AfxGetResourceModule() { return g_module; }
-
-const char* AfxFindString(UINT id)
+// The module's text of string `id`, else the layer's own.
+const char* FindString(UINT id)
 {
     const auto& byId = g_stringsById;
     auto it = std::lower_bound(byId.begin(), byId.end(), id, [](auto r, UINT n) { return r->id < n; });
@@ -38,6 +25,21 @@ const char* AfxFindString(UINT id)
             return g_layerStrings[i].text;
     return nullptr;
 }
+}  // namespace
+
+void AfxSetResourceModule(const ResourceModule* module)
+{
+    g_module = module;
+    g_stringsById.clear();
+    AfxSetStringFinder(&FindString);
+    if (!module)
+        return;
+    for (std::size_t i = 0; i < module->stringCount; ++i)
+        g_stringsById.push_back(&module->strings[i]);
+    std::sort(g_stringsById.begin(), g_stringsById.end(), [](auto a, auto b) { return a->id < b->id; });
+}
+
+const ResourceModule* AfxGetResourceModule() { return g_module; }
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id)
 {

@@ -34,8 +34,9 @@ struct ResourceModule
     std::size_t iconCount;
 };
 
-// The module the lookups search from now on (null: none, every lookup fails). The caller keeps
-// the module alive; the program's start hands over its own before any window exists.
+// The module the lookups search from now on (null: none; only the layer's own strings are found),
+// and CString::LoadString's lookup. The caller keeps the module alive; the program's start hands
+// over its own before any window exists.
 void AfxSetResourceModule(const ResourceModule* module);
 const ResourceModule* AfxGetResourceModule();
 

@@ -3,17 +3,49 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CWinApp.h"
 #include "platform/core/CUserException.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/core/LongWork.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 CBackend* g_backend = nullptr;
+CBackend* g_defaultBackend = nullptr;
 std::vector<HWND> g_activeDialogs;
+
+// A step of long work, with a backend to show it.
+void BackendLongWorkStep()
+{
+    CBackend& backend = AfxGetBackend();
+    backend.UpdateDisplay();
+    if (backend.StopRequested())
+        AfxThrowUserException();
+}
+}  // namespace
+
+CBackend& AfxGetBackend()
+{
+    if (g_backend)
+        return *g_backend;
+    if (g_defaultBackend)
+        return *g_defaultBackend;
+    // A program that forgot to name its backend at start-up: no window service can be answered.
+    std::fputs("No backend was named at start-up (AfxSetDefaultBackend).\n", stderr);
+    std::abort();
 }
 
-CBackend& AfxGetBackend() { return g_backend ? *g_backend : AfxGetHeadlessBackend(); }
-void AfxSetBackend(CBackend* backend) { g_backend = backend; }
+void AfxSetBackend(CBackend* backend)
+{
+    g_backend = backend;
+    AfxSetLongWorkStepHandler(&BackendLongWorkStep);
+}
+
+void AfxSetDefaultBackend(CBackend* backend)
+{
+    g_defaultBackend = backend;
+    AfxSetLongWorkStepHandler(&BackendLongWorkStep);
+}
 
 void AfxPushActiveDialog(HWND dialog) { g_activeDialogs.push_back(dialog); }
 void AfxPopActiveDialog(HWND dialog)
@@ -42,12 +74,4 @@ BOOL MessageBeep(UINT type)
 {
     AfxGetBackend().MessageBeep(type);
     return TRUE;
-}
-
-void AfxLongWorkStep()
-{
-    CBackend& backend = AfxGetBackend();
-    backend.UpdateDisplay();
-    if (backend.StopRequested())
-        AfxThrowUserException();
 }

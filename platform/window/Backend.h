@@ -1,6 +1,7 @@
 #pragma once
-// The window system behind the layer: the services a backend offers. Without one installed, the
-// headless backend answers.
+// The window system behind the layer: the services a backend offers. While a long synchronous
+// command runs (AfxLongWorkStep, platform/core/LongWork.h), the backend keeps the screen current
+// and says when the user has asked to stop.
 #include "platform/core/CString.h"
 #include "platform/window/WindowState.h"
 
@@ -82,8 +83,12 @@ public:
 };
 
 CBackend& AfxGetBackend();
-// Installs a backend (null: back to the built-in headless one). The caller keeps ownership.
+// Installs a backend (null: back to the default one). The caller keeps ownership.
 void AfxSetBackend(CBackend* backend);
+// The backend that answers while none is installed. The program names it at start-up, before
+// anything asks for a window service: the headless backend (platform/headless), which a window
+// system's backend then replaces while it runs. The caller keeps ownership.
+void AfxSetDefaultBackend(CBackend* backend);
 
 // The dialogs whose windows exist, innermost last; message boxes belong to the innermost.
 void AfxPushActiveDialog(HWND dialog);
@@ -95,8 +100,3 @@ HWND AfxGetActiveDialogWindow();
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);
 BOOL MessageBeep(UINT type);
-
-// Long synchronous work calls this between its steps (a file read, before every chunk): the
-// screen catches up, and once the user has asked to close the window, CUserException stops the
-// work and the message dispatch ends the command quietly.
-void AfxLongWorkStep();

@@ -2,6 +2,7 @@
 
 #include "platform/core/CUserException.h"
 #include "platform/posix/CFileException.h"
+#include "platform/resources/LayerStringIds.h"
 #include "platform/window/Backend.h"
 
 #include <new>
@@ -30,7 +31,7 @@ void AfxReportHandlerException(std::exception_ptr error) noexcept
         } catch (const CUserException&) {
             // The user stopped the command, and needs no message about it.
         } catch (const CFileException& e) {
-            e.ReportError(MB_ICONSTOP);
+            AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONSTOP);
         } catch (const std::bad_alloc&) {
             AfxMessageBox(AFX_IDS_MEMORY_EXCEPTION, MB_OK | MB_ICONSTOP);
         } catch (const std::exception& e) {

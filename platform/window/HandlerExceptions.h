@@ -3,13 +3,7 @@
 // user sees a message and the program goes on. A file error shows its own message; exhausted
 // memory the layer's out-of-memory message; anything else a stop-icon message with its text;
 // a stop the user asked for (CUserException) nothing at all.
-#include "platform/core/WinTypes.h"
-
 #include <exception>
-
-constexpr UINT AFX_IDS_MEMORY_EXCEPTION = 61553;  // "Out of memory."
-constexpr UINT AFX_IDP_COMMAND_FAILURE = 61708;   // "The command failed: %1"
-constexpr UINT AFX_IDS_UNKNOWN_EXCEPTION = 61709; // what %1 says of an exception without a text
 
 // Shows `error` in a message box with the stop icon. Never throws: when even the report fails
 // (memory exhausted, say), the program goes on without it.

@@ -2,6 +2,8 @@
 // The named mutex the program uses to run once per user: created by name, it tells whether the
 // name existed already. Here the name is a per-user lock (CInstanceLock): "existed already"
 // means another process holds it. The creator holds it until CloseHandle or the end of the process.
+// The backend hears of the lock either way (CBackend::InstanceLockFound), to serve the first
+// start's windows or ask for them.
 #include "platform/core/LastError.h"
 
 typedef void* HANDLE;

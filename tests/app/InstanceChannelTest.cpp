@@ -3,6 +3,7 @@
 // among them, and the holder brings exactly that window forward. A stale socket is replaced.
 #include "app/SingleInstance.h"
 #include "platform/posix/InstanceChannel.h"
+#include "platform/window/InstanceChannelWindows.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "res/resource.h"

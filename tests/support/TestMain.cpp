@@ -1,4 +1,6 @@
-// The tests' start: like the programs, hand the program's resources to the layer first.
+// The tests' start: like the programs, hand the program's resources and the headless backend to
+// the layer first.
+#include "platform/headless/HeadlessBackend.h"
 #include "res/AppResources.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 int main(int argc, char** argv)
 {
     AfxSetResourceModule(&g_appResources);
+    AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
