@@ -1,5 +1,6 @@
 #include "platform/posix/CTreeFind.h"
 
+#include "platform/core/LongWork.h"
 #include "platform/core/PathCollation.h"
 #include "platform/posix/CFileFind.h"
 #include "platform/posix/LongPath.h"
@@ -78,6 +79,7 @@ BOOL CTreeFind::FindNextFile()
             }
         }
         m_bCurrent = false;
+        AfxLongWorkStep();
         if (!ListNextDirectory())
             return FALSE;
     }

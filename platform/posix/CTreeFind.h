@@ -30,7 +30,8 @@ public:
     // Starts the walk below `directory` ("/" is the root; trailing separators are ignored).
     // FALSE when it cannot be listed or lies on a pseudo file system.
     BOOL FindFile(LPCTSTR directory);
-    // Makes the next file of the walk current; FALSE when no file is left.
+    // Makes the next file of the walk current; FALSE when no file is left. Before each directory
+    // it lists, a step of long work (AfxLongWorkStep): a stop the user asked for ends the walk.
     BOOL FindNextFile();
     void Close();
 

@@ -1,6 +1,7 @@
 // A long Compute run on screen: the list shows lines while the run goes on; what a person does
 // meanwhile is dropped, not carried out afterwards, except asking to close the window, which
-// stops the run at the next chunk of the file being read and then closes it.
+// stops the run at the next chunk of the file being read (or the next folder of the scan) and
+// then closes it.
 #include "tests/ui/MainWindowFixture.h"
 
 #include <QWindow>
@@ -158,6 +159,26 @@ TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
         EXPECT_EQ(AfxGetWaitCursorDepth(), 0) << c.name;
         EXPECT_TRUE(m_backend->m_messages.empty()) << c.name;
     }
+}
+
+TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)
+{
+    constexpr int kFolders = 300;
+    for (int i = 0; i < kFolders; ++i)
+        m_tree.Write("d" + std::to_string(1000 + i) + "/f", "x");
+    Open();
+    Select(m_tree.Root());
+    Click(IDC_CRC_UNKNOWN);
+    const ULONGLONG start = CFile::GetTotalBytesRead();
+    RunAndDuring(0, [this] { QWindowSystemInterface::handleCloseEvent<Queued>(m_window->windowHandle()); });
+
+    EXPECT_TRUE(m_dialog->IsEnded());
+    EXPECT_EQ(CFile::GetTotalBytesRead(), start);
+    // The scan itself stopped: the sorter holds only the files of the folders listed before.
+    EXPECT_LT(m_dialog->m_SortList.GetCount(), kFolders);
+    EXPECT_TRUE(ShownLines().empty());
+    EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
+    EXPECT_TRUE(m_backend->m_messages.empty());
 }
 
 }  // namespace
