@@ -1,11 +1,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/core/StringLookup.h"
+#include "platform/resources/LayerStrings.h"
 
 #include <algorithm>
 #include <vector>
-
-extern const StringResource g_layerStrings[];  // LayerStrings.cpp
-extern const std::size_t g_layerStringCount;
 
 namespace {
 const ResourceModule* g_module = nullptr;

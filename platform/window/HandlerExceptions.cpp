@@ -2,7 +2,7 @@
 
 #include "platform/core/CUserException.h"
 #include "platform/posix/CFileException.h"
-#include "platform/resources/LayerStringIds.h"
+#include "platform/resources/LayerStrings.h"
 #include "platform/window/Backend.h"
 
 #include <new>
