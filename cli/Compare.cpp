@@ -50,17 +50,21 @@ private:
     std::FILE* m_out;
 };
 
-// The record's files that the tree no longer holds, reported where the run's order puts them:
-// the record is in that order.
+// The record's files that the scan did not find, reported where the run's order puts them (the
+// record is in that order): missing, or unreadable when they lie below a folder the scan could
+// not list, as nobody can tell whether they are still there.
 class MissingFiles
 {
 public:
-    MissingFiles(const VerificationRecord& record, const CStringList& files, const std::string& directory,
-                 ComparePrinter& print, std::size_t& count)
+    MissingFiles(const VerificationRecord& record, const CVerifyDlg& scanned, const std::string& directory,
+                 ComparePrinter& print, CompareCounts& counts)
         : m_record(record), m_found(record.GetCount()), m_prefix(directory == "/" ? directory : directory + "/"),
-          m_print(print), m_count(count)
+          m_print(print), m_counts(counts)
     {
+        for (POSITION pos = scanned.m_UnreadableFolders.GetHeadPosition(); pos;)
+            m_unlisted.push_back(std::string(scanned.m_UnreadableFolders.GetNext(pos).View()) + "/");
         // Known before any file is read.
+        const CStringList& files = scanned.m_FileList;
         for (POSITION pos = files.GetHeadPosition(); pos;) {
             const std::size_t index = record.Find(RecordPath(files.GetNext(pos).View(), directory));
             if (index != VerificationRecord::npos)
@@ -96,16 +100,26 @@ private:
 
     void Report(std::size_t index)
     {
-        m_print.Line("missing", m_record.Path(index));
-        ++m_count;
+        const std::string_view path = m_record.Path(index);
+        const std::string fullPath = m_prefix + std::string(path);
+        const bool unlisted = std::any_of(m_unlisted.begin(), m_unlisted.end(),
+                                          [&](const std::string& folder) { return fullPath.rfind(folder, 0) == 0; });
+        if (unlisted) {
+            m_print.Line("unreadable", path, "its folder could not be read");
+            ++m_counts.unreadable;
+        } else {
+            m_print.Line("missing", path);
+            ++m_counts.missing;
+        }
     }
 
     const VerificationRecord& m_record;
     std::vector<bool> m_found;
     std::size_t m_next = 0;  // the record's files before it are reported or still there
     std::string m_prefix;
+    std::vector<std::string> m_unlisted;  // the folders the scan could not list, each with its "/"
     ComparePrinter& m_print;
-    std::size_t& m_count;
+    CompareCounts& m_counts;
 };
 
 // The count line, then the cumulative lines as the window words them.
@@ -134,11 +148,10 @@ CompareCounts CompareWithRecord(CVerifyDlg& dialog, const VerificationRecord& re
     CompareCounts counts;
     ComparePrinter print(out);
     dialog.BuildFileList();  // an empty tree: every file of the record is missing
-    // Files below a folder that cannot be listed show as missing; the message says why.
     dialog.ReportUnreadableFolders();
     const std::string directory = dialog.m_strDirectory.GetString();
     counts.files = static_cast<std::size_t>(dialog.m_FileList.GetCount());
-    MissingFiles missing(record, dialog.m_FileList, directory, print, counts.missing);
+    MissingFiles missing(record, dialog, directory, print, counts);
 
     // Progress goes to whoever watches the run's progress, counted in files compared.
     IHeadlessWatcher* const watcher = AfxGetHeadlessBackend().watcher;

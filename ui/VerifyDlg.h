@@ -24,9 +24,11 @@ public:
     CString m_strExpectedCrc;
     CString m_strDirectory;
     CStringList m_FileList;
-    // Folders the last scan could not list (their files are left out), and the first of them.
+    // Folders the last scan could not list (their files are left out), the first of them, and
+    // all of them as the scan met them.
     int m_nUnreadableFolders;
     CString m_strFirstUnreadableFolder;
+    CStringList m_UnreadableFolders;
 
     // The directory scan: every file below m_strDirectory, in the fixed order.
     BOOL BuildFileList();

@@ -38,5 +38,8 @@ void CVerifyDlg::ScanDirectory(const CString& strDirectory)
     // Left out as the scan has always done, but counted, so that the run can say so.
     m_nUnreadableFolders = finder.GetUnreadableCount();
     m_strFirstUnreadableFolder = finder.GetFirstUnreadable();
+    m_UnreadableFolders.RemoveAll();
+    for (const CString& folder : finder.GetUnreadable())
+        m_UnreadableFolders.AddTail(folder);
     finder.Close();
 }

@@ -55,7 +55,7 @@ CTreeFind::~CTreeFind() { Close(); }
 BOOL CTreeFind::FindFile(LPCTSTR directory)
 {
     Close();
-    m_nUnreadable = 0;
+    m_unreadable.clear();
     m_strFirstUnreadable.Empty();
     m_path = directory ? directory : "";
     while (!m_path.empty() && m_path.back() == '/')
@@ -257,6 +257,7 @@ void CTreeFind::PushLevel(const Level& level)
 void CTreeFind::AddUnreadable(std::size_t pathLength)
 {
     const std::string_view path(m_path.data(), pathLength);
-    if (m_nUnreadable++ == 0 || quenvik::SortsBefore(path, m_strFirstUnreadable.View()))
-        m_strFirstUnreadable = CString(path.data(), static_cast<int>(path.size()));
+    m_unreadable.emplace_back(path.data(), static_cast<int>(path.size()));
+    if (m_unreadable.size() == 1 || quenvik::SortsBefore(path, m_strFirstUnreadable.View()))
+        m_strFirstUnreadable = m_unreadable.back();
 }

@@ -42,8 +42,10 @@ public:
 
     // Directories below the start that could not be listed, in full or at all (their files are
     // missing from the walk), and the first of them in the order of full paths.
-    int GetUnreadableCount() const { return m_nUnreadable; }
+    int GetUnreadableCount() const { return static_cast<int>(m_unreadable.size()); }
     const CString& GetFirstUnreadable() const { return m_strFirstUnreadable; }
+    // All of them, in the order the walk met them.
+    const std::vector<CString>& GetUnreadable() const { return m_unreadable; }
 
 private:
     struct Level
@@ -87,6 +89,6 @@ private:
     std::size_t m_nNextLink = 0;
     std::unordered_set<Identity, IdentityHash> m_listed;
 
-    int m_nUnreadable = 0;
+    std::vector<CString> m_unreadable;
     CString m_strFirstUnreadable;
 };

@@ -90,6 +90,17 @@ TEST(Record, RoundTripNamesEveryChange)
     EXPECT_EQ(unreadable->status, 4) << unreadable->err;
     EXPECT_EQ(unreadable->out.substr(0, unreadable->out.find("Expected")),
               "unreadable: sub/locked (access denied)\n6 files: 0 changed, 0 missing, 0 new, 1 unreadable\n");
+
+    // A folder that cannot be listed: its files may well be there, so they are unreadable, not missing.
+    ::chmod(tree.Path("d/sub").c_str(), 0);
+    const auto unlisted = VerifyUnprivileged("--compare " + Quote(later));
+    ::chmod(tree.Path("d/sub").c_str(), 0755);
+    ASSERT_TRUE(unlisted);
+    EXPECT_EQ(unlisted->status, 4) << unlisted->err;
+    EXPECT_EQ(unlisted->out.substr(0, unlisted->out.find("Actual")),
+              "unreadable: sub/locked (its folder could not be read)\n"
+              "5 files: 0 changed, 0 missing, 0 new, 1 unreadable\n");
+    EXPECT_NE(unlisted->err.find("1 folder could not be read"), std::string::npos) << unlisted->err;
 }
 
 TEST(Record, RecordIsReplacedWholeOrNotAtAll)
