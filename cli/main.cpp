@@ -414,7 +414,9 @@ int main(int argc, char** argv)
         return FinishOutput(counts.Differs() ? kMismatch : counts.unreadable > 0 ? kReadError : kVerified);
     }
     RunRecorder recorder(dialog, !recordPath.empty(), !sfvPath.empty());
-    resultPrinter.recorder = &recorder;
+    // Each file's own CRC costs a join per file: kept only when a record or SFV file wants it.
+    if (!recordPath.empty() || !sfvPath.empty())
+        resultPrinter.recorder = &recorder;
 
     HWND window = dialog.m_hWnd;
     if (fileByFile)

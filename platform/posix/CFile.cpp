@@ -4,7 +4,9 @@
 #include "platform/posix/LongPath.h"
 #include "platform/core/LongWork.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,7 +31,17 @@ CFile::~CFile() { Abort(); }
 BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 {
     Abort();
-    CFileReadPlan::NoteOpen(fileName);
+    const bool locking = (openFlags & 0x0070) != shareDenyNone;
+    if (std::optional<std::vector<char>> contents = CFileReadPlan::NoteOpen(fileName, locking)) {
+        // Read ahead as this open would have read it, and unchanged since.
+        m_bReadAhead = true;
+        m_readAhead = std::move(*contents);
+        m_strFileName = fileName;
+        m_bCheckChanges = false;
+        m_sizeAtOpen = static_cast<off_t>(m_readAhead.size());
+        m_nBytesRead = 0;
+        return TRUE;
+    }
     auto fail = [&](int cause, LONG osError) {
         if (error)
             *error = CFileException(cause, osError, fileName);
@@ -52,7 +64,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
         ::close(fd);
         return fail(CFileException::accessDenied, S_ISDIR(st.st_mode) ? EISDIR : EACCES);
     }
-    if ((openFlags & 0x0070) != shareDenyNone) {
+    if (locking) {
         while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
@@ -67,7 +79,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     m_strFileName = fileName;
-    m_bCheckChanges = (openFlags & 0x0070) != shareDenyNone;
+    m_bCheckChanges = locking;
     m_sizeAtOpen = st.st_size;
     m_changeTimeAtOpen = st.st_ctim;
     m_nBytesRead = 0;
@@ -76,10 +88,17 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 
 UINT CFile::Read(void* buffer, UINT count)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 && !m_bReadAhead)
         throw CFileException(CFileException::invalidFile, EBADF);
     // However long the file, the window keeps up, and closing it stops the read.
     AfxLongWorkStep();
+    if (m_bReadAhead) {
+        const auto n = static_cast<UINT>(std::min<ULONGLONG>(count, m_readAhead.size() - m_nBytesRead));
+        std::memcpy(buffer, m_readAhead.data() + m_nBytesRead, n);
+        g_bytesRead += n;
+        m_nBytesRead += n;
+        return n;
+    }
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, count);
         if (n >= 0) {
@@ -109,6 +128,7 @@ void CFile::CheckUnchanged(bool atEnd)
 
 void CFile::Close()
 {
+    DropReadAhead();
     if (m_fd >= 0) {
         const int fd = m_fd;
         m_fd = -1;
@@ -119,10 +139,17 @@ void CFile::Close()
 
 void CFile::Abort()
 {
+    DropReadAhead();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+void CFile::DropReadAhead()
+{
+    m_bReadAhead = false;
+    std::vector<char>().swap(m_readAhead);
 }
 
 ULONGLONG CFile::GetTotalBytesRead() { return g_bytesRead; }

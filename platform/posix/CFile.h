@@ -6,12 +6,15 @@
 // Unless opened with shareDenyNone, a file may not change while it is open; as nothing keeps
 // other processes from writing it, Read checks instead: more bytes than the file had at the
 // open, fewer by the end, or a change time that moved, throw CFileException::fileChanged
-// naming the file, at once when the bytes run over.
+// naming the file, at once when the bytes run over. While a CFileReadPlan lives, a planned
+// file may come from its pool instead, read whole under the same lock and checks and unchanged
+// since; to the caller it reads the same.
 #include "platform/posix/CFileException.h"
 #include "platform/core/CString.h"
 
 #include <ctime>
 #include <sys/types.h>
+#include <vector>
 
 class CFile
 {
@@ -49,6 +52,7 @@ public:
 
 private:
     void CheckUnchanged(bool atEnd);
+    void DropReadAhead();
 
     int m_fd = -1;
     CString m_strFileName;
@@ -56,4 +60,7 @@ private:
     off_t m_sizeAtOpen = 0;
     timespec m_changeTimeAtOpen{};
     ULONGLONG m_nBytesRead = 0;
+    // A file read ahead: its contents, given out from here in place of the descriptor's.
+    bool m_bReadAhead = false;
+    std::vector<char> m_readAhead;
 };

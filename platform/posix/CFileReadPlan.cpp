@@ -6,26 +6,38 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 std::atomic<int> g_jobs{0};
 // Waiting on a device takes no core, so even one core keeps this many reads in flight.
 constexpr int kMinIoJobs = 8;
-// Page-cache advice goes out in steps of this size, so a long file does not run past the limit.
+// Page-cache advice for a long file goes out in steps of this size, so it does not run past
+// the limit.
 constexpr std::uint64_t kAdviceStep = 4ull << 20;
+// Files a worker holds open, their contents asked for, before it reads the first of them: the
+// device fetches the next ones, in list order, while the worker waits for one.
+constexpr std::size_t kOpenAhead = 16;
+// When the reader has overtaken the workers it reads this many files itself before it meets
+// their work again, so that the two do not race for the same file.
+constexpr int kLeadAfterOvertaken = 8;
+// A worker with the whole window ahead of the reader sleeps until this many files are free
+// again: one wake-up for a batch, not one for every file.
+constexpr int kRefillBatch = 16;
 
 int DefaultJobs(const char* firstFile)
 {
@@ -43,27 +55,79 @@ bool LockShared(int fd)
     return true;
 }
 
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The same file, not written, truncated, replaced or changed in its attributes since `before`.
+bool Unchanged(const struct stat& before, const struct stat& now)
+{
+    return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_mode == now.st_mode &&
+           before.st_size == now.st_size && SameTime(before.st_mtim, now.st_mtim) && SameTime(before.st_ctim, now.st_ctim);
+}
+
+// A file a worker has opened and locked and whose contents it has asked for, not read yet.
+struct OpenedFile
+{
+    int index;
+    int fd;
+    struct stat atOpen;
+};
+
+// Reads the `size` bytes a file had at its open into `bytes` from the start, with `flags` for
+// preadv2 (RWF_NOWAIT: only what the page cache holds). True when exactly that many are there:
+// one byte more is asked for, so a file that grew is not taken as whole; a short read at the
+// size is not followed up, as the file's attributes are compared again when the reader comes.
+bool ReadWhole(int fd, std::vector<char>& bytes, std::size_t size, int flags)
+{
+    bytes.resize(size + 1);
+    std::size_t got = 0;
+    while (got < size) {
+        iovec rest{bytes.data() + got, size + 1 - got};
+        const ssize_t n = ::preadv2(fd, &rest, 1, static_cast<off_t>(got), flags);
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            return false;
+    }
+    bytes.resize(size);
+    return got == size;
+}
+
 }  // namespace
 
 struct CFileReadPlan::State
 {
     explicit State(const CStringList& list) : files(list), readerPos(list.GetHeadPosition()), claimPos(readerPos) {}
 
+    // What the workers know of one file ahead of the reader.
+    struct Slot
+    {
+        int index = -1;
+        bool pooled = false;   // its whole contents are in `bytes`
+        std::vector<char> bytes;
+        struct stat atOpen{};
+        std::uint64_t counted = 0;  // its bytes counted against the limit
+    };
+
     void Work();
-    void Prefetch(int index, const char* path);
+    void OpenAhead(int index, const char* path, std::deque<OpenedFile>& opened);
+    void ReadIntoPool(const OpenedFile& file);
+    void Advise(int index, int fd, std::uint64_t size);
+    void Pool(int index, std::vector<char>& bytes, const struct stat& atOpen);
     bool WaitForRoom(int index, std::uint64_t bytes);
-    void ReaderOpened(const char* path);
+    std::optional<std::vector<char>> ReaderOpened(const char* path, bool locking);
+    Slot& SlotOf(int index) { return slots[index % kMaxFilesAhead]; }
 
     const CStringList& files;
     std::mutex mutex;
-    std::condition_variable room;
+    std::condition_variable room;  // workers wait here for the reader to move on
+    int wakeWorkersAt = INT_MAX;   // the reader's index at which waiting workers are woken
     bool stop = false;
     POSITION readerPos;  // the next file the reader opens, readerIndex in the list
     int readerIndex = 0;
     POSITION claimPos;  // the next file a worker takes
     int claimIndex = 0;
-    std::uint64_t bytesAhead = 0;                 // advised for files the reader has not reached
-    std::uint64_t advised[kMaxFilesAhead] = {};   // the same per file, by index modulo the limit
+    std::uint64_t bytesAhead = 0;  // pooled or advised for files the reader has not reached
+    Slot slots[kMaxFilesAhead];    // by index modulo the limit
     std::vector<std::thread> workers;
     State* previous = nullptr;  // the plan this one stands in for while it lives
 
@@ -82,47 +146,121 @@ void CFileReadPlan::State::Work()
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
+    std::deque<OpenedFile> opened;  // in list order
     std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
+    while (!stop) {
         if (claimIndex < readerIndex) {  // the reader has overtaken: never work behind it
             claimPos = readerPos;
             claimIndex = readerIndex;
+            for (int skipped = 0; skipped < kLeadAfterOvertaken && claimPos; ++skipped, ++claimIndex)
+                files.GetNext(claimPos);
         }
-        if (stop || !claimPos)
-            return;
-        if (claimIndex >= readerIndex + kMaxFilesAhead) {
+        const bool canClaim = claimPos && claimIndex < readerIndex + kMaxFilesAhead && opened.size() < kOpenAhead;
+        // The file the reader needs next goes first; one it has read itself is only closed.
+        if (!opened.empty() && (!canClaim || opened.front().index <= readerIndex)) {
+            const OpenedFile file = opened.front();
+            const bool passed = file.index < readerIndex;
+            opened.pop_front();
+            lock.unlock();
+            if (passed)
+                ::close(file.fd);
+            else
+                ReadIntoPool(file);
+            lock.lock();
+            continue;
+        }
+        if (!canClaim) {
+            if (!claimPos)
+                break;
+            wakeWorkersAt = std::min(wakeWorkersAt, claimIndex - kMaxFilesAhead + kRefillBatch);
             room.wait(lock);
             continue;
         }
         const int index = claimIndex++;
         const char* path = files.GetNext(claimPos).GetString();
+        Slot& slot = SlotOf(index);
+        slot.index = index;
+        slot.pooled = false;
+        slot.counted = 0;
         lock.unlock();
-        Prefetch(index, path);
+        OpenAhead(index, path, opened);
         lock.lock();
     }
+    for (const OpenedFile& file : opened)
+        ::close(file.fd);  // lets the lock go
 }
 
-void CFileReadPlan::State::Prefetch(int index, const char* path)
+void CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<OpenedFile>& opened)
 {
     // Only what the reader itself would open: a regular file, opened without blocking, not held
     // under an exclusive lock by someone writing it. Errors are left for the reader to meet.
-    struct stat st;
-    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode))
-        return;
     const int fd = quenvik::posix::OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockShared(fd)) {
-        const auto size = static_cast<std::uint64_t>(st.st_size);
-        for (std::uint64_t at = 0; at < size;) {
-            const std::uint64_t step = std::min(kAdviceStep, size - at);
-            if (!WaitForRoom(index, step))
-                break;
-            ::posix_fadvise(fd, static_cast<off_t>(at), static_cast<off_t>(step), POSIX_FADV_WILLNEED);
-            at += step;
-        }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LockShared(fd)) {
+        ::close(fd);
+        return;
     }
-    ::close(fd);  // lets the lock go
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size <= kMaxPooledFile) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (index >= readerIndex) {
+                bytesAhead += size;
+                SlotOf(index).counted = size;
+            }
+        }
+        // In the page cache already: done at once. Else the device is asked for it now and the
+        // file read later, after the files opened before it.
+        std::vector<char> bytes;
+        if (ReadWhole(fd, bytes, size, RWF_NOWAIT)) {
+            ::close(fd);  // lets the lock go
+            Pool(index, bytes, st);
+            return;
+        }
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        opened.push_back({index, fd, st});
+        return;
+    }
+    // A long file is the reader's to read; its contents are only fetched ahead, after the files
+    // before it.
+    for (; !opened.empty(); opened.pop_front())
+        ReadIntoPool(opened.front());
+    Advise(index, fd, size);
+    ::close(fd);
+}
+
+void CFileReadPlan::State::ReadIntoPool(const OpenedFile& file)
+{
+    std::vector<char> bytes;
+    const bool whole = ReadWhole(file.fd, bytes, static_cast<std::size_t>(file.atOpen.st_size), 0);
+    ::close(file.fd);  // lets the lock go
+    if (whole)
+        Pool(file.index, bytes, file.atOpen);
+}
+
+void CFileReadPlan::State::Advise(int index, int fd, std::uint64_t size)
+{
+    for (std::uint64_t at = 0; at < size;) {
+        const std::uint64_t step = std::min(kAdviceStep, size - at);
+        if (!WaitForRoom(index, step))
+            break;
+        ::posix_fadvise(fd, static_cast<off_t>(at), static_cast<off_t>(step), POSIX_FADV_WILLNEED);
+        at += step;
+    }
+}
+
+// Gives the reader the whole contents of file `index`.
+void CFileReadPlan::State::Pool(int index, std::vector<char>& bytes, const struct stat& atOpen)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    Slot& slot = SlotOf(index);
+    if (slot.index != index)
+        return;  // the reader has read the file itself
+    slot.bytes = std::move(bytes);
+    slot.atOpen = atOpen;
+    slot.pooled = true;
 }
 
 // Waits until `bytes` more of file `index` fit the limit and counts them; false when the plan
@@ -130,32 +268,56 @@ void CFileReadPlan::State::Prefetch(int index, const char* path)
 bool CFileReadPlan::State::WaitForRoom(int index, std::uint64_t bytes)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    room.wait(lock, [&] { return stop || index < readerIndex || bytesAhead == 0 || bytesAhead + bytes <= kMaxBytesAhead; });
+    room.wait(lock, [&] {
+        if (stop || index < readerIndex || bytesAhead == 0 || bytesAhead + bytes <= kMaxBytesAhead)
+            return true;
+        wakeWorkersAt = std::min(wakeWorkersAt, readerIndex + 1);
+        return false;
+    });
     if (stop || index < readerIndex - 1)
         return false;
     if (index >= readerIndex) {  // the file the reader is in counts no more
         bytesAhead += bytes;
-        advised[index % kMaxFilesAhead] += bytes;
+        SlotOf(index).counted += bytes;
     }
     return true;
 }
 
-void CFileReadPlan::State::ReaderOpened(const char* path)
+std::optional<std::vector<char>> CFileReadPlan::State::ReaderOpened(const char* path, bool locking)
 {
+    std::optional<std::vector<char>> bytes;
+    struct stat atOpen{};
+    std::vector<char> unused;  // freed after the lock is let go
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         if (!readerPos)
-            return;
+            return bytes;
         POSITION next = readerPos;
         if (std::strcmp(files.GetNext(next).GetString(), path) != 0)
-            return;  // not the planned file: some other read
-        std::uint64_t& counted = advised[readerIndex % kMaxFilesAhead];
-        bytesAhead -= counted;
-        counted = 0;
+            return bytes;  // not the planned file: some other read
+        // A file a worker has not finished is read by the reader itself rather than waited
+        // for: the device already has the request, and the reader would wait as long.
+        Slot& slot = SlotOf(readerIndex);
+        if (slot.index == readerIndex) {
+            if (slot.pooled && locking) {
+                bytes = std::move(slot.bytes);
+                atOpen = slot.atOpen;
+            }
+            unused = std::move(slot.bytes);
+            bytesAhead -= slot.counted;
+            slot = Slot();
+        }
         readerPos = next;
         ++readerIndex;
+        if (readerIndex >= wakeWorkersAt) {
+            wakeWorkersAt = INT_MAX;
+            room.notify_all();
+        }
     }
-    room.notify_all();
+    struct stat now;
+    if (bytes && (::stat(path, &now) != 0 || !Unchanged(atOpen, now)))
+        bytes.reset();
+    return bytes;
 }
 
 CFileReadPlan::CFileReadPlan(const CStringList& files) : m_state(std::make_unique<State>(files))
@@ -194,9 +356,10 @@ CFileReadPlan::~CFileReadPlan()
 
 void CFileReadPlan::SetJobs(int jobs) { g_jobs = std::max(jobs, 0); }
 
-void CFileReadPlan::NoteOpen(const char* path)
+std::optional<std::vector<char>> CFileReadPlan::NoteOpen(const char* path, bool locking)
 {
     std::lock_guard<std::mutex> lock(State::activeMutex);
-    if (State::active)
-        State::active->ReaderOpened(path);
+    if (!State::active)
+        return std::nullopt;
+    return State::active->ReaderOpened(path, locking);
 }

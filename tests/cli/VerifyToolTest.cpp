@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -189,26 +191,90 @@ TEST(VerifyTool, HelpNamesEveryExitStatus)
 
 }  // namespace
 
-// --jobs: the same lines, messages and status reading ahead as reading one file after another,
-// also for a file the user may not read.
+// The record a run saved, without its date.
+std::string SavedRecord(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string record, line;
+    while (std::getline(in, line))
+        if (line.rfind("date: ", 0) != 0)
+            record += line + "\n";
+    return record;
+}
+
+// --jobs: the same lines, messages, status and saved record reading ahead as reading one file
+// after another, on trees that trouble a run, and for a file the user may not read. (Files that
+// change during a run are tried in the window's read-ahead tests, which can act mid-run.)
 TEST(VerifyTool, JobsChangeNothingButTime)
 {
+    const auto five = [](TempTree& t) {
+        for (const char* name : {"1", "2", "3", "4", "5"})
+            t.Write(std::string("d/") + name, std::string(5000, name[0]));
+    };
+    int lockFd = -1;
+    const struct
+    {
+        const char* name;
+        std::function<void(TempTree&)> make;
+    } cases[] = {
+        {"empty, small and long files, a long one past the read-ahead pool, many to read ahead",
+         [](TempTree& t) {
+             for (int i = 0; i < 300; ++i)
+                 t.Write("d/many/" + std::to_string(1000 + i), std::string(1000 + i, 'a' + i % 26));
+             t.Write("d/empty", "");
+             t.Write("d/one", "1");
+             t.Write("d/sub/mid", std::string(70000, 'm'));
+             t.Write("d/sub/long", std::string((1 << 20) + 1, 'l'));
+             t.Write("d/z", "zz");
+         }},
+        {"special files and a link cycle",
+         [&](TempTree& t) {
+             five(t);
+             ASSERT_EQ(::mkfifo(t.Path("d/2fifo").c_str(), 0644), 0);
+             t.MakeDir("d/sub");
+             ASSERT_EQ(::symlink("..", t.Path("d/sub/loop").c_str()), 0);
+         }},
+        {"a file locked exclusively, third of five",
+         [&](TempTree& t) {
+             five(t);
+             lockFd = ::open(t.Path("d/3").c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+         }},
+        {"names that are not UTF-8",
+         [](TempTree& t) {
+             t.Write("d/\xff\xfe", "a");
+             t.Write("d/caf\xe9/x", "b");
+             t.Write("d/ok", "c");
+         }},
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        c.make(tree);
+        const std::string d = Quote(tree.Path("d")), record = tree.Path("record");
+        for (const std::string& options : {std::string("--file-by-file "), "--unknown --save " + Quote(record) + " "}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + options);
+            ::unlink(record.c_str());
+            const ToolRun serial = Verify("--jobs 1 " + options + d);
+            const std::string serialRecord = SavedRecord(record);
+            EXPECT_EQ(serialRecord.empty(), serial.status != 0 || options[2] == 'f');  // saved by whole runs
+            for (const char* jobs : {"--jobs 2 ", "--jobs=16 ", ""}) {
+                ::unlink(record.c_str());
+                const ToolRun run = Verify(jobs + options + d);
+                EXPECT_EQ(run.out, serial.out) << jobs;
+                EXPECT_EQ(run.err, serial.err) << jobs;
+                EXPECT_EQ(run.status, serial.status) << jobs;
+                EXPECT_EQ(SavedRecord(record), serialRecord) << jobs;
+            }
+        }
+        if (lockFd >= 0)
+            ::close(lockFd), lockFd = -1;
+    }
+
     TempTree tree;
-    for (const char* name : {"1", "2", "3", "4", "5"})
-        tree.Write(std::string("d/") + name, std::string(5000, name[0]));
+    five(tree);
     ::chmod(tree.Path("d").c_str(), 0755);
     ::chmod(tree.Root().c_str(), 0755);
     const std::string d = Quote(tree.Path("d"));
-
-    const ToolRun serial = Verify("--jobs 1 --file-by-file " + d);
-    EXPECT_EQ(serial.status, 0);
-    for (const char* jobs : {"--jobs 2 ", "--jobs=16 ", ""}) {
-        const ToolRun run = Verify(std::string(jobs) + "--file-by-file " + d);
-        EXPECT_EQ(run.out, serial.out) << jobs;
-        EXPECT_EQ(run.err, serial.err) << jobs;
-        EXPECT_EQ(run.status, serial.status) << jobs;
-    }
-
     ::chmod(tree.Path("d/3").c_str(), 0);
     const std::optional<ToolRun> closedSerial = VerifyUnprivileged("--jobs 1 " + d);
     if (!closedSerial)

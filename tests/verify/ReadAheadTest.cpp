@@ -44,8 +44,12 @@ struct AfterFirstLine : IHeadlessWatcher
 {
     void LinesAdded(const WindowState&, int first, int) override
     {
-        if (first == 0 && action)
+        if (first == 0 && action) {
+            // Time for the workers to read ahead the files the action changes, so that the
+            // change meets bytes already in the pool.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             action();
+        }
         threadsSeen = std::max(threadsSeen, ThreadCount());
     }
     void ProgressChanged(const RunProgress&) override {}
