@@ -20,7 +20,8 @@
 #   DATA_DIR  where the trees are made, once (default: /tmp/quenvik-bench); about 4.3 GiB
 #   ROUNDS    timed rounds per case (default 9; case (c) takes at most 5)
 # Environment: BUILD_DIR (default: <source>/build-bench), a Release build made by this script;
-#   CASES (default "a b c d"), the cases to run.
+#   CASES (default "a b c d"), the cases to run; COLD_SETTLE_SECONDS (default 3), the pause
+#   after dropping the page cache.
 set -euo pipefail
 
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -103,7 +104,12 @@ TIMES=$(mktemp)
 trap 'rm -f "$TIMES"' EXIT
 # Run untimed before every timed run of a case; empty for warm cases.
 PREPARE=
-drop_page_cache() { sync && echo 3 >/proc/sys/vm/drop_caches; }
+# A virtual machine may hand freed memory back to its host a moment later (free page
+# reporting); the first touch of such a page then costs the host a fault. Waiting until the
+# dropped cache has been handed back puts every cold run in that same state, rather than
+# leaving each to meet it at random part way through.
+COLD_SETTLE_SECONDS=${COLD_SETTLE_SECONDS:-3}
+drop_page_cache() { sync && echo 3 >/proc/sys/vm/drop_caches && sleep "$COLD_SETTLE_SECONDS"; }
 
 # One timed run: prints "wall cpu" in seconds; cpu is user + system time of every process of it.
 time_once() {
