@@ -220,7 +220,11 @@ peak_mb() {
     awk '{ k = $1 } END { printf "%.1f", k / 1024 }' "$TIMES.rss"
     rm -f "$TIMES.rss"
 }
-printf "  %-52s %8s MB\n" "quenvik-verify --unknown, (b) 100,000 files" "$(peak_mb "$VERIFY" --unknown "$DATA_DIR/small")"
+if has_case b; then
+    printf "  %-52s %8s MB\n" "quenvik-verify --unknown, (b) 100,000 files" "$(peak_mb "$VERIFY" --unknown "$DATA_DIR/small")"
+    printf "  %-52s %8s MB\n" "quenvik-verify --unknown --jobs 1, (b) the same" "$(peak_mb "$VERIFY" --unknown --jobs 1 "$DATA_DIR/small")"
+fi
 printf "  %-52s %8s MB\n" "quenvik-verify --unknown, (c) 1,000,000 empty files" "$(peak_mb "$VERIFY" --unknown "$DATA_DIR/empty")"
+printf "  %-52s %8s MB\n" "quenvik-verify --unknown --jobs 1, (c) the same" "$(peak_mb "$VERIFY" --unknown --jobs 1 "$DATA_DIR/empty")"
 printf "  %-52s %8s MB\n" "scan_sort, (c) 1,000,000 empty files" "$(peak_mb "$SCAN" "$DATA_DIR/empty")"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
