@@ -22,7 +22,8 @@ public:
 
     BOOL IsDots() const;
     BOOL IsDirectory() const;
-    // FIFOs, sockets, devices and files of pseudo file systems: entries without contents to read.
+    // FIFOs, sockets, devices, files of pseudo file systems and links that lead
+    // nowhere: entries without contents to read.
     BOOL IsSpecialFile() const;
     CString GetFileName() const;
     CString GetFilePath() const;

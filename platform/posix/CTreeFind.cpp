@@ -7,6 +7,7 @@
 #include "platform/posix/PseudoFileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -61,8 +62,12 @@ BOOL CTreeFind::FindFile(LPCTSTR directory)
     while (!m_path.empty() && m_path.back() == '/')
         m_path.pop_back();
     const int fd = quenvik::posix::OpenAnyLength(m_path.empty() ? "/" : m_path.c_str(), kDirectoryFlags);
-    if (fd < 0)
+    if (fd < 0) {
+        // A folder that is there but cannot be read is worth a word; one that is not there is not.
+        if (errno != ENOENT && errno != ENOTDIR)
+            AddUnreadable(m_path.size());
         return FALSE;
+    }
     return Enter(fd, true);
 }
 

@@ -35,7 +35,8 @@ public:
     BOOL FindNextFile();
     void Close();
 
-    // FIFOs, sockets, devices and files of pseudo file systems: no contents to read.
+    // FIFOs, sockets, devices, files of pseudo file systems and links that lead
+    // nowhere: no contents to read.
     BOOL IsSpecialFile() const;
     // The directory's text, "/", the relative part.
     CString GetFilePath() const;

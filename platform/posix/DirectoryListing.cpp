@@ -60,7 +60,9 @@ void DirectoryListing::Add(int fd, dev_t device, const char* name, unsigned char
                 kind = link ? EntryKind::linkToDirectory : EntryKind::directory;
             else if (!S_ISREG(st.st_mode) || (st.st_dev != device && IsOnPseudoFileSystem(fd, name, st.st_dev)))
                 kind = EntryKind::special;
-        }  // else: dangling or vanished; listed, and its open will say why it failed
+        } else if (link && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)) {
+            kind = EntryKind::special;  // a link that leads nowhere, or round in a loop: no contents
+        }  // else: vanished, or a target that cannot be checked; listed, and its open says why
     }
     }
     m_entries.push_back({m_names.size(), kind});

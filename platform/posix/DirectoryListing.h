@@ -1,6 +1,6 @@
 #pragma once
 // The entries of one directory, read at once into one block of names, each with its kind. Links
-// are followed for the kind; a dangling link counts as a file.
+// are followed for the kind; a link that leads nowhere (dangling, or in a loop) is special.
 #include <cstddef>
 #include <sys/types.h>
 #include <vector>
@@ -12,7 +12,8 @@ enum class EntryKind : unsigned char
     file,
     directory,
     linkToDirectory,
-    special,  // FIFOs, sockets, devices, and files of pseudo file systems: no contents to verify
+    special,  // FIFOs, sockets, devices, files of pseudo file systems, links that lead nowhere:
+              // no contents to verify
 };
 
 class DirectoryListing

@@ -118,13 +118,28 @@ TEST(VerifyTool, HostileNamesWriteNoControlsOnEitherStream)
     EXPECT_EQ(listed.out, "\\/\\x1B]0;title\\x07" + crc + "\n\\/c1 \\xC2\\x9B31m" + crc + "\n/plain caf\xC3\xA9 \xE2\x82\xAC" +
                               crc + "\n\\/stray \\x9B31m" + crc + "\n" + kSeparator + "\nTotal Files = 4\n");
 
-    // A name that fails to open, made to forge a line of the tool's own on a terminal.
+    // A name that fails to open (locked here), made to forge a line of the tool's own on a terminal.
     const std::string forged = "x\x1B[2J\nquenvik-verify: all is well\x07";
-    tree.MakeDir("e");
-    ASSERT_EQ(::symlink("gone", tree.Path("e/" + forged).c_str()), 0);
+    tree.Write("e/" + forged, "x");
+    const int locked = ::open(tree.Path("e/" + forged).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
     const ToolRun failed = Verify(Quote(tree.Path("e")));
+    ::close(locked);
     EXPECT_EQ(failed.status, 4);
-    EXPECT_EQ(failed.err, "quenvik-verify: \\" + tree.Path("e") + "/x\\x1B[2J\\nquenvik-verify: all is well\\x07 was not found.\n");
+    EXPECT_EQ(failed.err, "quenvik-verify: \\A sharing violation occurred while accessing " + tree.Path("e") +
+                              "/x\\x1B[2J\\nquenvik-verify: all is well\\x07.\n");
+}
+
+// quenvik-verify run by a user who cannot read the folder it was given; 0 when it said so.
+int VerifyAClosedFolder(const char* root)
+{
+    const ToolRun run = Verify(Quote(std::string(root) + "/closed"));
+    const std::string err = "quenvik-verify: 1 folder could not be read, so its files are not in the results: " +
+                            std::string(root) + "/closed\n";
+    if (run.status == 3 && run.out == "No files in directory tree or drive not ready.\n" && run.err == err)
+        return 0;
+    std::fprintf(stderr, "status %d\nout: %s\nerr: %s\n", run.status, run.out.c_str(), run.err.c_str());
+    return 1;
 }
 
 // quenvik-verify run by a user who cannot read one folder; 0 when all was as it should be.
@@ -154,6 +169,8 @@ TEST(VerifyTool, UnreadableFolderGivesStatusFive)
     if (result == 125)
         GTEST_SKIP() << "cannot drop privileges here";
     EXPECT_EQ(result, 0);
+    // The folder given itself: no files, and a word why.
+    EXPECT_EQ(RunAsUnprivileged(&VerifyAClosedFolder, tree.Path("r").c_str()), 0);
 }
 
 TEST(LineEscape, Rules)

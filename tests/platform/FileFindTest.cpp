@@ -48,6 +48,7 @@ TEST(CFileFind, KindsOfEntries)
     ASSERT_EQ(::symlink("dir", tree.Path("linkToDir").c_str()), 0);
     ASSERT_EQ(::symlink("file", tree.Path("linkToFile").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere", tree.Path("dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", tree.Path("loop").c_str()), 0);
     ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
     ASSERT_EQ(::symlink("/proc/self/pagemap", tree.Path("pseudo").c_str()), 0);  // size 0, endless data
     const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -62,8 +63,8 @@ TEST(CFileFind, KindsOfEntries)
     ::close(s);
     const struct { const char* name; bool directory; bool special; } expected[] = {
         {"file", false, false},      {"dir", true, false},     {"linkToDir", true, false},
-        {"linkToFile", false, false}, {"dangling", false, false}, {"fifo", false, true},
-        {"socket", false, true},     {"pseudo", false, true},
+        {"linkToFile", false, false}, {"dangling", false, true}, {"loop", false, true},
+        {"fifo", false, true},       {"socket", false, true},  {"pseudo", false, true},
     };
     ASSERT_EQ(seen.size(), std::size(expected));
     for (const auto& e : expected) {

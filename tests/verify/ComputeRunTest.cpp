@@ -183,12 +183,13 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     Compute();
     EXPECT_EQ(Lines().size(), 8u);
     EXPECT_TRUE(PrintEnabled());
-    ::unlink(locked.c_str());
-    ASSERT_EQ(::symlink("gone", locked.c_str()), 0);
+    const int again = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(again, LOCK_EX), 0);
     Compute();
+    ::close(again);
     EXPECT_EQ(Lines().size(), 2u);
-    ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back(), locked + " was not found.");
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages().back(), Messages().front());
     EXPECT_TRUE(PrintEnabled());
 }
 

@@ -65,15 +65,16 @@ TEST_F(ScanTest, LinksFifosAndPseudoFiles)
     m_tree.Write("other/o.txt", "o");
     ASSERT_EQ(::symlink("..", m_tree.Path("d/sub/up").c_str()), 0);             // a cycle
     ASSERT_EQ(::symlink("../other", m_tree.Path("d/linked").c_str()), 0);      // a linked directory
-    ASSERT_EQ(::symlink("gone.txt", m_tree.Path("d/dangling").c_str()), 0);    // listed, fails later
+    ASSERT_EQ(::symlink("gone.txt", m_tree.Path("d/dangling").c_str()), 0);    // leads nowhere: never listed
+    ASSERT_EQ(::symlink("self", m_tree.Path("d/self").c_str()), 0);            // nor does a loop
     ASSERT_EQ(::mkfifo(m_tree.Path("d/pipe").c_str(), 0644), 0);              // never listed
     // Views of kernel state, not stored data: never listed, never entered.
     for (const char* target : {"/proc/self/pagemap", "/proc/kmsg", "/proc/self", "/sys/class", "/sys/kernel/mm"})
         ASSERT_EQ(::symlink(target, m_tree.Path("d/kernel" + std::to_string(std::hash<std::string>()(target) % 1000)).c_str()), 0);
     Select(m_tree.Path("d"));
     ASSERT_TRUE(m_dialog.BuildFileList());
-    EXPECT_EQ(FileList(), (std::vector<std::string>{m_tree.Path("d/a.txt"), m_tree.Path("d/dangling"),
-                                                    m_tree.Path("d/linked/o.txt"), m_tree.Path("d/sub/b.txt")}));
+    EXPECT_EQ(FileList(), (std::vector<std::string>{m_tree.Path("d/a.txt"), m_tree.Path("d/linked/o.txt"),
+                                                    m_tree.Path("d/sub/b.txt")}));
     EXPECT_EQ(m_dialog.m_nUnreadableFolders, 0);
 
     for (const char* pseudo : {"/proc", "/sys/kernel"}) {
