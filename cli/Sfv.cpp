@@ -10,7 +10,7 @@ std::string FormatSfvHead(std::string_view date)
 
 bool AppendSfvLine(std::string& sfv, std::string_view relativePath, DWORD quenvikCrc)
 {
-    if (relativePath.empty() || relativePath.find_first_of("\n\r") != std::string_view::npos || relativePath.back() == ' ' ||
+    if (relativePath.empty() || relativePath.find_first_of("\n\r\\") != std::string_view::npos || relativePath.back() == ' ' ||
         relativePath.back() == '\t')
         return false;
     // A line starting with ';' is a comment, and leading white space is stripped: "./" keeps

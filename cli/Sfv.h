@@ -9,6 +9,6 @@
 
 std::string FormatSfvHead(std::string_view date);
 
-// Appends the line of one file; FALSE when SFV cannot hold its name (a line break, or white
-// space at its end, which SFV readers strip).
+// Appends the line of one file; FALSE when SFV cannot hold its name (a line break; a backslash,
+// which SFV readers take for a folder separator; white space at its end, which they strip).
 bool AppendSfvLine(std::string& sfv, std::string_view relativePath, DWORD quenvikCrc);

@@ -175,11 +175,13 @@ TEST(Record, SfvFileIsAcceptedByRhash)
     tree.Write("d/ leading", "c");
     tree.Write("d/sub/\xFF\xFE", "d");
     tree.Write("d/two\nlines", "e");
+    tree.Write("d/back\\slash", "f");  // SFV readers take a backslash for a folder separator
     const std::string d = tree.Path("d");
     // File by File: each file's CRC comes from its own line rather than from the register.
     const ToolRun run = Verify("--file-by-file --sfv " + Quote(d + "/check.sfv") + " " + Quote(d));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "quenvik-verify: left out of the SFV file, which cannot name it: \\two\\nlines\n");
+    EXPECT_EQ(run.err, "quenvik-verify: left out of the SFV file, which cannot name it: back\\slash\n"
+                       "quenvik-verify: left out of the SFV file, which cannot name it: \\two\\nlines\n");
     const std::string sfv = ReadFile(d + "/check.sfv");
     EXPECT_NE(sfv.find("\n123 CBF43926\n"), std::string::npos) << sfv;  // the standard CRC-32
     EXPECT_EQ(std::system(("cd " + Quote(d) + " && rhash -c check.sfv >/dev/null 2>&1").c_str()), 0) << sfv;
