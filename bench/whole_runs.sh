@@ -21,7 +21,8 @@
 #   ROUNDS    timed rounds per case (default 9; case (c) takes at most 5)
 # Environment: BUILD_DIR (default: <source>/build-bench), a Release build made by this script;
 #   CASES (default "a b c d"), the cases to run; COLD_SETTLE_SECONDS (default 3), the pause
-#   after dropping the page cache.
+#   after dropping the page cache; OTHER_VERIFY, a quenvik-verify built from another revision,
+#   run beside the others in case (d).
 set -euo pipefail
 
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -181,6 +182,9 @@ pipeline_contenders() {
     contender "quenvik-verify --unknown (default jobs)" "'$VERIFY' --unknown '$tree'"
     contender "quenvik-verify --unknown --jobs 8" "'$VERIFY' --unknown --jobs 8 '$tree'"
     contender "quenvik-verify --unknown --jobs 1" "'$VERIFY' --unknown --jobs 1 '$tree'"
+    if [[ -n ${OTHER_VERIFY:-} ]]; then
+        contender "OTHER_VERIFY --unknown" "'$OTHER_VERIFY' --unknown '$tree'"
+    fi
     contender "rhash --crc32 -r" "rhash --crc32 -r '$tree'"
 }
 if has_case d; then
