@@ -38,6 +38,11 @@ constexpr int kLeadAfterOvertaken = 8;
 // A worker with the whole window ahead of the reader sleeps until this many files are free
 // again: one wake-up for a batch, not one for every file.
 constexpr int kRefillBatch = 16;
+// Files the page cache already holds are read as fast by the reader alone, and two threads of
+// one process opening files get in each other's way in the kernel: after this many in a row a
+// worker rests until the reader is kIdleFiles further, then tries again.
+constexpr int kCachedBeforeResting = 16;
+constexpr int kIdleFiles = 64;
 
 int DefaultJobs(const char* firstFile)
 {
@@ -109,7 +114,7 @@ struct CFileReadPlan::State
     };
 
     void Work();
-    void OpenAhead(int index, const char* path, std::deque<OpenedFile>& opened);
+    bool OpenAhead(int index, const char* path, std::deque<OpenedFile>& opened);
     void ReadIntoPool(const OpenedFile& file);
     void Advise(int index, int fd, std::uint64_t size);
     void Pool(int index, std::vector<char>& bytes, const struct stat& atOpen);
@@ -147,8 +152,18 @@ void CFileReadPlan::State::Work()
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
     std::deque<OpenedFile> opened;  // in list order
+    int cachedInARow = 0;
     std::unique_lock<std::mutex> lock(mutex);
     while (!stop) {
+        if (cachedInARow >= kCachedBeforeResting && opened.empty()) {
+            cachedInARow = kCachedBeforeResting - 1;  // one more file found cached rests again
+            const int until = readerIndex + kIdleFiles;
+            while (!stop && readerIndex < until) {
+                wakeWorkersAt = std::min(wakeWorkersAt, until);
+                room.wait(lock);
+            }
+            continue;
+        }
         if (claimIndex < readerIndex) {  // the reader has overtaken: never work behind it
             claimPos = readerPos;
             claimIndex = readerIndex;
@@ -183,24 +198,25 @@ void CFileReadPlan::State::Work()
         slot.pooled = false;
         slot.counted = 0;
         lock.unlock();
-        OpenAhead(index, path, opened);
+        cachedInARow = OpenAhead(index, path, opened) ? cachedInARow + 1 : 0;
         lock.lock();
     }
     for (const OpenedFile& file : opened)
         ::close(file.fd);  // lets the lock go
 }
 
-void CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<OpenedFile>& opened)
+// True when the file was found whole in the page cache.
+bool CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<OpenedFile>& opened)
 {
     // Only what the reader itself would open: a regular file, opened without blocking, not held
     // under an exclusive lock by someone writing it. Errors are left for the reader to meet.
     const int fd = quenvik::posix::OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return;
+        return false;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LockShared(fd)) {
         ::close(fd);
-        return;
+        return false;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size <= kMaxPooledFile) {
@@ -217,11 +233,11 @@ void CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<Ope
         if (ReadWhole(fd, bytes, size, RWF_NOWAIT)) {
             ::close(fd);  // lets the lock go
             Pool(index, bytes, st);
-            return;
+            return true;
         }
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
         opened.push_back({index, fd, st});
-        return;
+        return false;
     }
     // A long file is the reader's to read; its contents are only fetched ahead, after the files
     // before it.
@@ -229,6 +245,7 @@ void CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<Ope
         ReadIntoPool(opened.front());
     Advise(index, fd, size);
     ::close(fd);
+    return false;
 }
 
 void CFileReadPlan::State::ReadIntoPool(const OpenedFile& file)
