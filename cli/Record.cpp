@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace std::string_view_literals;
 
@@ -88,6 +89,12 @@ std::size_t VerificationRecord::Find(std::string_view relativePath) const
 bool VerificationRecord::Read(LPCTSTR fileName, std::string& error)
 {
     *this = VerificationRecord();
+    // A folder opens like a file on this system, and its read would be reported as access denied.
+    struct stat status;
+    if (::stat(fileName, &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = "is a directory";
+        return false;
+    }
     CFile file;
     CFileException openError;
     if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {

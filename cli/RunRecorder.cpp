@@ -1,11 +1,10 @@
 #include "cli/RunRecorder.h"
 
+#include "cli/OutputFile.h"
 #include "cli/Record.h"
 #include "cli/Sfv.h"
-#include "platform/posix/CAtomicFile.h"
 #include "crc/Crc32Combine.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -19,16 +18,6 @@ std::string UtcNow()
     if (!utc || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc) == 0)
         return "unknown";
     return text;
-}
-
-void WriteAll(LPCTSTR fileName, const std::string& head, const std::string& body)
-{
-    CAtomicFile file(fileName);
-    file.Write(head.data(), static_cast<UINT>(head.size()));
-    // Written in pieces: a UINT counts at most 4 GiB.
-    for (std::size_t at = 0; at < body.size(); at += 1u << 30)
-        file.Write(body.data() + at, static_cast<UINT>(std::min<std::size_t>(body.size() - at, 1u << 30)));
-    file.Commit();
 }
 
 }  // namespace
@@ -72,11 +61,11 @@ bool RunRecorder::IsComplete() const
 
 void RunRecorder::WriteRecord(LPCTSTR fileName) const
 {
-    WriteAll(fileName, FormatRecordHead(m_strDirectory, m_strDate, static_cast<std::size_t>(m_nFiles), m_dwCumulative),
-             m_recordLines);
+    WriteOutputFile(fileName, {FormatRecordHead(m_strDirectory, m_strDate, static_cast<std::size_t>(m_nFiles), m_dwCumulative),
+                               m_recordLines});
 }
 
 void RunRecorder::WriteSfv(LPCTSTR fileName) const
 {
-    WriteAll(fileName, FormatSfvHead(m_strDate), m_sfvLines);
+    WriteOutputFile(fileName, {FormatSfvHead(m_strDate), m_sfvLines});
 }

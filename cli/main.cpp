@@ -2,6 +2,7 @@
 #include "about/VersionAboutDlg.h"
 #include "cli/Compare.h"
 #include "cli/LineEscape.h"
+#include "cli/OutputFile.h"
 #include "cli/RunRecorder.h"
 #include "platform/posix/Terminal.h"
 #include "platform/window/CPrintDialog.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -208,11 +210,23 @@ bool TakeFileOption(const std::string& arg, int argc, char** argv, int& i,
     return false;
 }
 
+// Runs `write`, which writes output files; FALSE after a message when one cannot be written.
+bool Written(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const CFileException& error) {
+        PrintMessage(std::string(error.GetErrorMessage().View()));
+        return false;
+    }
+    return true;
+}
+
 // Writes the record and the SFV file of a run that read every file; FALSE after a message when
 // one cannot be written.
 bool WriteRunFiles(const RunRecorder& recorder, const std::string& recordPath, const std::string& sfvPath)
 {
-    try {
+    return Written([&] {
         if (!recordPath.empty())
             recorder.WriteRecord(recordPath.c_str());
         if (!sfvPath.empty()) {
@@ -221,28 +235,32 @@ bool WriteRunFiles(const RunRecorder& recorder, const std::string& recordPath, c
                              EscapeResultLine(path).c_str());
             recorder.WriteSfv(sfvPath.c_str());
         }
-    } catch (const CFileException& error) {
-        std::fprintf(stderr, "quenvik-verify: %s\n", error.GetErrorMessage().GetString());
-        return false;
+    });
+}
+
+// Whether every output file named can be written; else a message names the first that cannot.
+bool OutputFilesCanBeWritten(std::initializer_list<std::pair<const std::string&, const char*>> outputs)
+{
+    for (const auto& [path, what] : outputs) {
+        if (path.empty())
+            continue;
+        if (const std::string problem = OutputFileProblem(path); !problem.empty()) {
+            PrintMessage("cannot write " + std::string(what) + " to " + path + ": " + problem);
+            return false;
+        }
     }
     return true;
 }
 
-// Whether the report file can be made: its directory exists and takes files, and an existing
-// file can be overwritten. An empty text when it can, else what stands in the way.
-std::string ReportFileProblem(const std::string& path)
+// Why the run's record and SFV file are not written (they hold a run that read every file), or
+// nullptr when they are.
+const char* WhyRunFilesAreNotWritten(int status, const CVerifyDlg& dialog, const RunRecorder& recorder)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path file(path);
-    if (fs::is_directory(file, error))
-        return "is a directory";
-    if (fs::exists(file, error))
-        return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
-    const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, error))
-        return "no such directory";
-    return ::access(parent.c_str(), W_OK | X_OK) == 0 ? std::string() : std::strerror(errno);
+    if (status == kNoFiles)
+        return "there are no files";
+    if (status > kMismatch || !recorder.IsComplete() || dialog.m_nUnreadableFolders > 0)
+        return "not every file was read";
+    return nullptr;
 }
 
 // The argument as the kernel reads it: ".." after a link leads up from the link's target, so
@@ -364,18 +382,16 @@ int main(int argc, char** argv)
         PrintMessage(directory + ": not a directory that can be read");
         return kUsage;
     }
-#ifdef QUENVIK_WITH_PDF
-    std::unique_ptr<CPdfOutput> pdf;
-    if (!pdfPath.empty()) {
-        if (const std::string problem = ReportFileProblem(pdfPath); !problem.empty()) {
-            PrintMessage("cannot write the report to " + pdfPath + ": " + problem);
-            return kUsage;
-        }
-        pdf = std::make_unique<CPdfOutput>(pdfPath.c_str());
-    }
-#else
+#ifndef QUENVIK_WITH_PDF
     if (!pdfPath.empty())
         return Usage("--pdf is not available: this build has no printing");
+#endif
+    if (!OutputFilesCanBeWritten({{recordPath, "the record"}, {sfvPath, "the SFV file"}, {pdfPath, "the report"}}))
+        return kUsage;
+#ifdef QUENVIK_WITH_PDF
+    std::unique_ptr<CPdfOutput> pdf;
+    if (!pdfPath.empty())
+        pdf = std::make_unique<CPdfOutput>();
 #endif
 
     // Result lines go out in large blocks unless someone watches them (a million paths would
@@ -444,8 +460,13 @@ int main(int argc, char** argv)
         mismatch.LoadString(IDS_CRC_FAILS);
         status = last == mismatch ? kMismatch : kVerified;
     }
-    if (status <= kMismatch && recorder.IsComplete() && !WriteRunFiles(recorder, recordPath, sfvPath))
+    if (const char* notWritten = WhyRunFilesAreNotWritten(status, dialog, recorder)) {
+        for (const auto& [path, what] : {std::pair{&recordPath, "record"}, {&sfvPath, "SFV file"}})
+            if (!path->empty())
+                PrintMessage(std::string(notWritten) + ", so the " + what + " was not written: " + *path);
+    } else if (!WriteRunFiles(recorder, recordPath, sfvPath)) {
         status = kUsage;
+    }
 #ifdef QUENVIK_WITH_PDF
     if (pdf) {
         // Print Results, with the PDF file as the printer the user chose.
@@ -463,6 +484,8 @@ int main(int argc, char** argv)
             PrintMessage("cannot write the report to " + pdfPath);
             status = kUsage;
         } else if (stopMessages + otherMessages > messagesBefore) {
+            status = kUsage;
+        } else if (dialog.m_ResultList.GetCount() > 0 && !Written([&] { WriteOutputFile(pdfPath.c_str(), {pdf->Document()}); })) {
             status = kUsage;
         }
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,11 @@ void CAtomicFile::Commit()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         Fail(errno);
+    // Only a regular file is replaced: a rename over a link, a device or a FIFO would put the
+    // text in place of the link or node, not into what it leads to.
+    struct stat target;
+    if (::lstat(m_strFileName, &target) == 0 && !S_ISREG(target.st_mode))
+        Fail(S_ISDIR(target.st_mode) ? EISDIR : EPERM);
     if (::rename(m_strTempName, m_strFileName) != 0)
         Fail(errno);
     m_strTempName.Empty();

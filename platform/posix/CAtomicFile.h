@@ -2,7 +2,8 @@
 // A file written whole or not at all: the text goes to a new temporary file beside the target,
 // which is flushed to the disk and then renamed over the target. Until Commit, the target keeps
 // what it held; a writer destroyed without Commit (an error, an interrupted run) removes its
-// temporary file and leaves the target untouched.
+// temporary file and leaves the target untouched. A target that is there and is not a regular
+// file (a directory, link, device, FIFO or socket) is never replaced.
 #include "platform/posix/CFileException.h"
 #include "platform/core/CString.h"
 

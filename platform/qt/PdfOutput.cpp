@@ -2,8 +2,9 @@
 
 #include "platform/qt/QtPrinterContext.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <cstdio>
 
@@ -30,7 +31,14 @@ struct CPdfOutput::Application
     QGuiApplication application{argc, argv};
 };
 
-CPdfOutput::CPdfOutput(const CString& path) : m_strPath(path)
+// The document's bytes, which the writer fills as it ends the document.
+struct CPdfOutput::Buffer
+{
+    QByteArray bytes;
+    QBuffer device{&bytes};
+};
+
+CPdfOutput::CPdfOutput() : m_buffer(std::make_unique<Buffer>())
 {
     if (!QCoreApplication::instance())
         m_application = std::make_unique<Application>();
@@ -40,11 +48,19 @@ CPdfOutput::~CPdfOutput() = default;
 
 HDC CPdfOutput::CreateDC()
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromUtf8(m_strPath.GetString(), m_strPath.GetLength()));
-    printer->setPageSize(QtLocalePaperSize());
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0));  // a file has no unprintable edge
-    printer->setCreator(QStringLiteral("Quenvik"));
-    return new QtPrinterContext(std::move(printer), [this] { m_bFailed = true; });
+    // 1200 dots per inch: the resolution a high-resolution PDF printer has.
+    m_buffer->device.close();
+    m_buffer->bytes.clear();
+    m_buffer->device.open(QIODevice::WriteOnly);
+    auto writer = std::make_unique<QPdfWriter>(&m_buffer->device);
+    writer->setResolution(1200);
+    writer->setPageSize(QtLocalePaperSize());
+    writer->setPageMargins(QMarginsF(0, 0, 0, 0));  // a file has no unprintable edge
+    writer->setCreator(QStringLiteral("Quenvik"));
+    return new QtPrinterContext(std::move(writer), [this] { m_bFailed = true; });
+}
+
+std::string_view CPdfOutput::Document() const
+{
+    return {m_buffer->bytes.constData(), static_cast<std::size_t>(m_buffer->bytes.size())};
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -39,7 +40,13 @@ QPageSize QtLocalePaperSize()
 }
 
 QtPrinterContext::QtPrinterContext(std::unique_ptr<QPrinter> printer, std::function<void()> onFailure)
-    : m_printer(std::move(printer)), m_onFailure(std::move(onFailure))
+    : m_printer(std::move(printer)), m_device(m_printer.get()), m_onFailure(std::move(onFailure))
+{
+    SelectFont(nullptr);
+}
+
+QtPrinterContext::QtPrinterContext(std::unique_ptr<QPdfWriter> writer, std::function<void()> onFailure)
+    : m_pdfWriter(std::move(writer)), m_device(m_pdfWriter.get()), m_onFailure(std::move(onFailure))
 {
     SelectFont(nullptr);
 }
@@ -47,8 +54,10 @@ QtPrinterContext::QtPrinterContext(std::unique_ptr<QPrinter> printer, std::funct
 QtPrinterContext::~QtPrinterContext()
 {
     if (m_painter.isActive()) {
-        m_printer->abort();
+        if (m_printer)
+            m_printer->abort();
         m_painter.end();
+        Failed();
     }
 }
 
@@ -59,18 +68,23 @@ int QtPrinterContext::Failed()
     return -1;
 }
 
+int QtPrinterContext::Resolution() const
+{
+    return m_printer ? m_printer->resolution() : m_pdfWriter->resolution();
+}
+
 int QtPrinterContext::GetDeviceCaps(int index)
 {
-    const QRect area = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    const QRect area = m_device->pageLayout().paintRectPixels(Resolution());
     switch (index) {
     case HORZRES:
         return area.width();
     case VERTRES:
         return area.height();
     case LOGPIXELSX:
-        return m_printer->logicalDpiX();
+        return m_device->logicalDpiX();
     case LOGPIXELSY:
-        return m_printer->logicalDpiY();
+        return m_device->logicalDpiY();
     default:
         return 0;
     }
@@ -79,7 +93,7 @@ int QtPrinterContext::GetDeviceCaps(int index)
 void QtPrinterContext::SelectFont(const LOGFONT* font)
 {
     if (font) {
-        m_font = QtFontFromLogFont(*font, m_printer.get());
+        m_font = QtFontFromLogFont(*font, m_device);
     } else {
         m_font = QFont();
         m_font.setKerning(false);
@@ -89,7 +103,7 @@ void QtPrinterContext::SelectFont(const LOGFONT* font)
 
 TEXTMETRIC QtPrinterContext::GetTextMetrics()
 {
-    const QFontMetrics metrics(m_font, m_printer.get());
+    const QFontMetrics metrics(m_font, m_device);
     TEXTMETRIC tm{};
     tm.tmAscent = metrics.ascent();
     tm.tmDescent = metrics.descent();
@@ -107,14 +121,14 @@ TEXTMETRIC QtPrinterContext::GetTextMetrics()
     tm.tmDefaultChar = '?';
     tm.tmBreakChar = ' ';
     tm.tmCharSet = DEFAULT_CHARSET;
-    tm.tmDigitizedAspectX = m_printer->logicalDpiX();
-    tm.tmDigitizedAspectY = m_printer->logicalDpiY();
+    tm.tmDigitizedAspectX = m_device->logicalDpiX();
+    tm.tmDigitizedAspectY = m_device->logicalDpiY();
     return tm;
 }
 
 int QtPrinterContext::TextWidth(const char* text, int length)
 {
-    const QFontMetrics metrics(m_font, m_printer.get());
+    const QFontMetrics metrics(m_font, m_device);
     int width = 0;
     for (const char32_t ch : QString::fromUtf8(text, length).toUcs4())
         width += metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
@@ -126,7 +140,7 @@ void QtPrinterContext::DrawText(int x, int y, const char* text, int length)
     if (!m_painter.isActive())
         return;
     m_painter.setFont(m_font);
-    const QFontMetrics metrics(m_font, m_printer.get());
+    const QFontMetrics metrics(m_font, m_device);
     m_painter.drawText(x, y + metrics.ascent(), QString::fromUtf8(text, length));
 }
 
@@ -144,11 +158,13 @@ int QtPrinterContext::StartDoc(const DOCINFO& doc)
 {
     if (m_painter.isActive())
         return -1;
-    if (doc.lpszDocName)
-        m_printer->setDocName(QString::fromUtf8(doc.lpszDocName));
-    if (doc.lpszOutput)
+    if (doc.lpszDocName) {
+        const QString name = QString::fromUtf8(doc.lpszDocName);
+        m_printer ? m_printer->setDocName(name) : m_pdfWriter->setTitle(name);
+    }
+    if (doc.lpszOutput && m_printer)  // a PDF writer writes to the device it was made with
         m_printer->setOutputFileName(QString::fromUtf8(doc.lpszOutput));
-    if (!m_painter.begin(m_printer.get()))
+    if (!m_painter.begin(m_device))
         return Failed();
     m_painter.setPen(QPen(Qt::black, 1));  // one dot wide
     m_painter.setRenderHint(QPainter::TextAntialiasing);
@@ -164,7 +180,7 @@ int QtPrinterContext::StartPage()
         m_bFirstPage = false;
         return 1;
     }
-    return m_printer->newPage() ? 1 : Failed();
+    return m_device->newPage() ? 1 : Failed();
 }
 
 int QtPrinterContext::EndPage() { return m_painter.isActive() ? 1 : -1; }
@@ -173,5 +189,5 @@ int QtPrinterContext::EndDoc()
 {
     if (!m_painter.isActive())
         return -1;
-    return m_painter.end() && m_printer->printerState() != QPrinter::Error ? 1 : Failed();
+    return m_painter.end() && (!m_printer || m_printer->printerState() != QPrinter::Error) ? 1 : Failed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The printer surface: a device context that paints with a QPainter on a QPrinter in high
-// resolution. The printable area and the resolution are the printer's; fonts come from logical
+// resolution, or on a QPdfWriter for a PDF document made without a printer. The printable area and the resolution are the printer's; fonts come from logical
 // font descriptions; text is drawn without kerning or ligatures, so that a text drawn character
 // by character covers exactly what measuring it gives.
 #include "platform/window/DeviceContext.h"
@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 class QtPrinterContext : public DeviceContext
@@ -19,7 +21,8 @@ class QtPrinterContext : public DeviceContext
 public:
     // `onFailure` is told when the job or a page cannot be started or the output not finished.
     explicit QtPrinterContext(std::unique_ptr<QPrinter> printer, std::function<void()> onFailure = {});
-    // A job still running is aborted: the program ends every job it finished.
+    explicit QtPrinterContext(std::unique_ptr<QPdfWriter> writer, std::function<void()> onFailure = {});
+    // A job still running is aborted, and counts as failed: the program ends every job it finished.
     ~QtPrinterContext() override;
 
     int GetDeviceCaps(int index) override;
@@ -38,8 +41,11 @@ public:
 
 private:
     int Failed();
+    int Resolution() const;
 
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_printer;  // one of these two
+    std::unique_ptr<QPdfWriter> m_pdfWriter;
+    QPagedPaintDevice* m_device;
     std::function<void()> m_onFailure;
     QPainter m_painter;
     QFont m_font;

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -119,10 +123,94 @@ TEST(Record, RecordIsReplacedWholeOrNotAtAll)
 
     const ToolRun unwritable = Verify("--save " + Quote(tree.Path("no/such/dir/r")) + " " + Quote(tree.Path("d")));
     EXPECT_EQ(unwritable.status, 2);
-    EXPECT_NE(unwritable.err.find("no/such/dir/r"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.err, "quenvik-verify: cannot write the record to " + tree.Path("no/such/dir/r") +
+                                  ": no such directory: " + tree.Path("no/such/dir") + "\n");
 
     ASSERT_EQ(Verify("--save " + Quote(record) + " " + Quote(tree.Path("d"))).status, 0);
     EXPECT_EQ(ReadFile(record).substr(0, 17), "Quenvik record 1\n");
+}
+
+// The record, the SFV file and the report replace a regular file only: whatever else stands at
+// the name is refused before the run, and stays as it was.
+TEST(Record, OutputsReplaceOnlyRegularFiles)
+{
+    TempTree tree;
+    tree.Write("d/a", "a");
+    const std::string kept = tree.Write("kept", "earlier");
+    const struct
+    {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+        std::string problem;
+    } targets[] = {
+        {"link", [&](const std::string& p) { return ::symlink(kept.c_str(), p.c_str()) == 0; }, "is a symbolic link"},
+        {"dangling", [](const std::string& p) { return ::symlink("nowhere", p.c_str()) == 0; }, "is a symbolic link"},
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; }, "is a FIFO"},
+        {"device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; }, "is a device"},
+        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "is a directory"},
+    };
+    for (const auto& target : targets) {
+        const std::string path = tree.Path(target.name);
+        if (!target.make(path)) {
+            EXPECT_FALSE(RunningAsRoot()) << target.name;  // only root makes device nodes
+            continue;
+        }
+        struct stat before;
+        ::lstat(path.c_str(), &before);
+        for (const char* option : {"--save", "--sfv", "--pdf"}) {
+            const ToolRun run = Verify(std::string(option) + " " + Quote(path) + " " + Quote(tree.Path("d")));
+            EXPECT_EQ(run.status, 2) << option << " " << target.name;
+            EXPECT_EQ(run.out, "") << option << " " << target.name;
+            EXPECT_NE(run.err.find(" to " + path + ": " + target.problem + "\n"), std::string::npos) << run.err;
+            struct stat after;
+            ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << option << " " << target.name;
+        }
+    }
+    EXPECT_EQ(ReadFile(kept), "earlier");
+}
+
+// Files this process and its children write stop growing at `bytes`: a write past it fails as on
+// a full disk (EFBIG, with the signal it would raise ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = SIG_DFL;
+};
+
+// A file the disk cannot take is an input error, and the earlier file stays as it was.
+TEST(Record, AFileTheDiskRefusesLeavesTheEarlierOne)
+{
+    TempTree tree;
+    for (int i = 0; i < 60; ++i)
+        tree.Write("d/" + std::string(80, static_cast<char>('a' + i % 26)) + std::to_string(i), "x");
+    for (const char* option : {"--save", "--sfv", "--pdf"}) {
+        const std::string earlier = tree.Write("out/earlier", "earlier");
+        ToolRun run;
+        {
+            const FileSizeLimit limit(2048);
+            run = Verify(std::string(option) + " " + Quote(earlier) + " " + Quote(tree.Path("d")));
+        }
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_EQ(run.err, "quenvik-verify: Disk full while accessing " + earlier + ".\n") << option;
+        EXPECT_EQ(ReadFile(earlier), "earlier") << option;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("out")), {}), 1) << option;
+    }
 }
 
 TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
@@ -162,6 +250,9 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
     std::ofstream(record, std::ios::binary | std::ios::trunc) << good;
     EXPECT_EQ(Verify("--compare " + Quote(record)).status, 0);
     EXPECT_EQ(Verify("--compare " + Quote(tree.Path("none"))).status, 2);
+    const ToolRun folder = Verify("--compare " + Quote(tree.Path("d")));
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "quenvik-verify: " + tree.Path("d") + ": is a directory\n");
 }
 
 TEST(Record, SfvFileIsAcceptedByRhash)

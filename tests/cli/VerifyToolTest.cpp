@@ -142,12 +142,16 @@ int VerifyAClosedFolder(const char* root)
     return 1;
 }
 
-// quenvik-verify run by a user who cannot read one folder; 0 when all was as it should be.
+// quenvik-verify run by a user who cannot read one folder, asked for a record and an SFV file
+// in the folder "out" beside it; 0 when all was as it should be.
 int VerifyWithAClosedFolder(const char* root)
 {
-    const ToolRun run = Verify(Quote(root));
+    const std::string record = std::string(root) + "/../out/r.qvr", sfv = std::string(root) + "/../out/r.sfv";
+    const ToolRun run = Verify("--save " + Quote(record) + " --sfv " + Quote(sfv) + " " + Quote(root));
     const std::string err = "quenvik-verify: 1 folder could not be read, so its files are not in the results: " +
-                            std::string(root) + "/closed\n";
+                            std::string(root) + "/closed\n"
+                            "quenvik-verify: not every file was read, so the record was not written: " + record + "\n"
+                            "quenvik-verify: not every file was read, so the SFV file was not written: " + sfv + "\n";
     const std::string out = "/ok\n" + kSeparator + "\nTotal Files = 1\nActual Cumulative CRC = 7323E97C\n";
     if (run.status == 5 && run.out == out && run.err == err)
         return 0;
@@ -155,20 +159,28 @@ int VerifyWithAClosedFolder(const char* root)
     return 1;
 }
 
+// The record and the SFV file hold a run that read every file: none is written, and an earlier
+// record stays as it was.
 TEST(VerifyTool, UnreadableFolderGivesStatusFive)
 {
     TempTree tree;
     tree.Write("r/ok", "x");
     tree.Write("r/closed/hidden", "x");
+    const std::string record = tree.Write("out/r.qvr", "earlier record");
     ::chmod(tree.Root().c_str(), 0755);
     ::chmod(tree.Path("r").c_str(), 0755);
     ::chmod(tree.Path("r/ok").c_str(), 0644);
     ::chmod(tree.Path("r/closed").c_str(), 0);
+    ::chmod(tree.Path("out").c_str(), 0777);
+    ::chmod(record.c_str(), 0666);
     LetEveryoneRunTheTool();
     const int result = RunAsUnprivileged(&VerifyWithAClosedFolder, tree.Path("r").c_str());
     if (result == 125)
         GTEST_SKIP() << "cannot drop privileges here";
     EXPECT_EQ(result, 0);
+    std::ifstream in(record);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier record");
+    EXPECT_EQ(::access(tree.Path("out/r.sfv").c_str(), F_OK), -1);
     // The folder given itself: no files, and a word why.
     EXPECT_EQ(RunAsUnprivileged(&VerifyAClosedFolder, tree.Path("r").c_str()), 0);
 }
