@@ -3,49 +3,57 @@
 #include "platform/posix/CAtomicFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
-// What kind of thing other than a regular file `mode` describes.
-const char* NotAFile(mode_t mode)
+// What kind of thing other than a regular file stands at a name.
+const char* NotAFile(std::filesystem::file_type type)
 {
-    if (S_ISDIR(mode))
+    using std::filesystem::file_type;
+    switch (type) {
+    case file_type::directory:
         return "is a directory";
-    if (S_ISLNK(mode))
+    case file_type::symlink:
         return "is a symbolic link";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case file_type::character:
+    case file_type::block:
         return "is a device";
-    if (S_ISFIFO(mode))
+    case file_type::fifo:
         return "is a FIFO";
-    if (S_ISSOCK(mode))
+    case file_type::socket:
         return "is a socket";
-    return "is not a regular file";
+    default:
+        return "is not a regular file";
+    }
 }
 
 }  // namespace
 
 std::string OutputFileProblem(const std::string& path)
 {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) == 0) {
-        if (!S_ISREG(status.st_mode))
-            return NotAFile(status.st_mode);
-        return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::none)
+        return error.message();
+    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular)
+        return NotAFile(status.type());
+    if (status.type() == fs::file_type::not_found) {
+        // A new file: its folder must be there.
+        const fs::path parent = fs::path(path).parent_path();
+        const std::string folder = parent.empty() ? "." : parent.string();
+        const fs::file_status folderStatus = fs::status(folder, error);
+        if (folderStatus.type() == fs::file_type::not_found)
+            return "no such directory: " + folder;
+        if (folderStatus.type() == fs::file_type::none)
+            return error.message();
+        if (folderStatus.type() != fs::file_type::directory)
+            return "not a directory: " + folder;
     }
-    if (errno != ENOENT && errno != ENOTDIR)
-        return std::strerror(errno);
-    // A new file: its folder must be there and take files.
-    const std::size_t slash = path.find_last_not_of('/', path.rfind('/'));
-    const std::string folder = path.find('/') == std::string::npos ? "." : slash == std::string::npos ? "/" : path.substr(0, slash + 1);
-    if (::stat(folder.c_str(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? "no such directory: " + folder : std::strerror(errno);
-    if (!S_ISDIR(status.st_mode))
-        return "not a directory: " + folder;
-    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : std::strerror(errno);
+    const int denied = CAtomicFile::CheckAccess(path.c_str());
+    return denied == 0 ? std::string() : std::strerror(denied);
 }
 
 void WriteOutputFile(LPCTSTR fileName, std::initializer_list<std::string_view> parts)

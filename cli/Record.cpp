@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
+#include <filesystem>
 
 using namespace std::string_view_literals;
 
@@ -90,8 +90,8 @@ bool VerificationRecord::Read(LPCTSTR fileName, std::string& error)
 {
     *this = VerificationRecord();
     // A folder opens like a file on this system, and its read would be reported as access denied.
-    struct stat status;
-    if (::stat(fileName, &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::error_code statusError;
+    if (std::filesystem::is_directory(fileName, statusError)) {
         error = "is a directory";
         return false;
     }

@@ -47,6 +47,13 @@ CAtomicFile::~CAtomicFile()
         ::unlink(m_strTempName);
 }
 
+int CAtomicFile::CheckAccess(LPCTSTR fileName)
+{
+    if (::access(fileName, F_OK) == 0)
+        return ::access(fileName, W_OK) == 0 ? 0 : errno;
+    return ::access(DirectoryOf(fileName).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 void CAtomicFile::Write(const void* data, UINT count)
 {
     const char* p = static_cast<const char*>(data);

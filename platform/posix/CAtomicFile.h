@@ -13,6 +13,9 @@ public:
     // Creates the temporary file; throws CFileException naming `fileName` when it cannot.
     explicit CAtomicFile(LPCTSTR fileName);
     ~CAtomicFile();
+    // 0 when a writer could replace `fileName` (an existing file may be written, else its folder
+    // takes new files), or the errno value that stands in the way.
+    static int CheckAccess(LPCTSTR fileName);
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
