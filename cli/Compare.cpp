@@ -1,6 +1,6 @@
 #include "cli/Compare.h"
 
-#include "cli/LineEscape.h"
+#include "platform/core/LineEscape.h"
 #include "crc/Crc32Combine.h"
 #include "platform/core/PathCollation.h"
 

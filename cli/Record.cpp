@@ -1,7 +1,7 @@
 #include "cli/Record.h"
 
-#include "cli/LineEscape.h"
-#include "cli/Utf8.h"
+#include "platform/core/LineEscape.h"
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // quenvik-verify: the Compute run of the main window, from a terminal or a script.
 #include "about/VersionAboutDlg.h"
 #include "cli/Compare.h"
-#include "cli/LineEscape.h"
 #include "cli/OutputFile.h"
 #include "cli/RunRecorder.h"
+#include "platform/core/LineEscape.h"
 #include "platform/posix/Terminal.h"
 #include "platform/window/CPrintDialog.h"
 #include "platform/window/UserInput.h"

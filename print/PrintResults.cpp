@@ -1,6 +1,7 @@
 // Print Results: the lines of the result list on numbered pages, under a header with the
 // product name and version, the date of printing and the selected directory.
 #include "about/VersionAboutDlg.h"
+#include "platform/core/LineEscape.h"
 #include "print/PagePrinter.h"
 #include "ui/VerifyDlg.h"
 
@@ -51,8 +52,10 @@ void CVerifyDlg::OnPrintResults()
                 CString line;
                 for (int i = 0; i < lines; ++i) {
                     m_ResultList.GetText(i, line);
-                    // File names are data: a '*', '@' or '^' in one prints as it stands.
-                    printer.PrintLine(CPagePrinter::Literal(line));
+                    // File names are data: a '*', '@' or '^' in one prints as it stands, and
+                    // a line holding a newline or another control character is escaped as
+                    // the window shows it, so that no name can pass for another line.
+                    printer.PrintLine(CPagePrinter::Literal(CString(EscapeResultLine(line.View()))));
                 }
             }
         }

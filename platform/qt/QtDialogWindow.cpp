@@ -313,9 +313,11 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
 
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (HandleDialogKey(static_cast<QKeyEvent&>(*event), control))
+        // The dialog's keys, then the control's own, then the system menu's shortcuts: a key
+        // that the control takes (a character typed into a field) is no shortcut there.
+        if (HandleDialogKey(static_cast<QKeyEvent&>(*event), control) || control->HandleEvent(*event))
             return true;
-        return control->HandleEvent(*event);
+        return HandleMenuShortcut(static_cast<QKeyEvent&>(*event));
     case QEvent::FocusIn:
         // The focus moved on screen (a click, a mnemonic, the window coming back): the layer
         // follows. Moving it to where the layer has it already changes nothing. While a
@@ -343,8 +345,16 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
 
 void QtDialogWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!m_state || !HandleDialogKey(*event, nullptr))
+    if (!m_state || !(HandleDialogKey(*event, nullptr) || HandleMenuShortcut(*event)))
         QWidget::keyPressEvent(event);
+}
+
+bool QtDialogWindow::HandleMenuShortcut(const QKeyEvent& event)
+{
+    const std::optional<UINT> command = QtSystemMenuShortcut(*m_state, event);
+    if (command)
+        Route([this, id = *command] { AfxUserSystemCommand(m_state, id); });
+    return command.has_value();
 }
 
 bool QtDialogWindow::HandleDialogKey(const QKeyEvent& event, const QtControl* control)

@@ -85,6 +85,8 @@ private:
     void InputHandled();
     bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
+    // A key that is the shortcut of a system menu entry chooses the entry.
+    bool HandleMenuShortcut(const QKeyEvent& event);
     void ShowTitle();
     void ShowFocus();
     // A dialog key moves the focus: from now on the focused control shows a focus mark.

@@ -204,7 +204,7 @@ bool QtListBox::DefaultHandling(WindowState&, UINT message, WPARAM, LPARAM, LRES
         return false;
     CString text;
     for (int i = 0; i < m_state.items->GetCount(); ++i) {
-        text += m_state.items->GetAt(i);
+        text += QtListBoxModel::ShownLine(m_state.items->GetAt(i));
         text += '\n';
     }
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text.GetString(), text.GetLength()));
@@ -217,7 +217,7 @@ void QtListBox::MeasureLines(int first, int end)
     if (!m_state.items)
         return;
     for (int row = first; row < end; ++row)
-        m_widest.Add(m_state.items->GetAt(row));
+        m_widest.Add(QtListBoxModel::ShownLine(m_state.items->GetAt(row)));
     // The item's text margins (the style's focus frame margin and one pixel, on each side),
     // and a character's width for the kerning a sum of single characters leaves out.
     const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);

@@ -2,7 +2,7 @@
 // A list box: a list view over the layer's lines. While the program adds lines in a long
 // command, the view catches up at intervals and keeps the end in view when it showed the end.
 // Its horizontal extent is the width of the widest line. Ctrl+C (WM_COPY) puts every line on
-// the clipboard, one per line.
+// the clipboard, one per line, as the list shows it.
 #include "platform/qt/QtControl.h"
 #include "platform/qt/QtWidestLine.h"
 

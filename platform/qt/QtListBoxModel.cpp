@@ -1,5 +1,6 @@
 #include "platform/qt/QtListBoxModel.h"
 
+#include "platform/core/LineEscape.h"
 #include "platform/window/WindowState.h"
 
 QtListBoxModel::QtListBoxModel(WindowState& state, QObject* parent)
@@ -19,8 +20,15 @@ QVariant QtListBoxModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows || index.row() >= Available())
         return {};
-    const CString& line = m_state->items->GetAt(index.row());
+    const CString line = ShownLine(m_state->items->GetAt(index.row()));
     return QString::fromUtf8(line.GetString(), line.GetLength());
+}
+
+CString QtListBoxModel::ShownLine(const CString& line)
+{
+    const std::string shown = EscapeResultLine(line.View());
+    // An escaped line is longer than the line: one that kept its length is the line as it was.
+    return shown.size() == line.View().size() ? line : CString(shown);
 }
 
 bool QtListBoxModel::CatchUp()

@@ -2,8 +2,11 @@
 // The lines of a list box as an item model, read straight from the layer's state. The model
 // announces lines in batches (CatchUp), so adding a hundred thousand lines costs the view a
 // handful of insertions, not one each; a hidden list announces nothing until it is shown.
+// A line is shown (and read out, and copied) in its one-line safe form: a line such as a file
+// name holding a newline or another control character comes out escaped, never as two lines.
 #include <QAbstractListModel>
 
+class CString;
 struct WindowState;
 
 class QtListBoxModel : public QAbstractListModel
@@ -14,6 +17,8 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // `line` as the list shows it.
+    static CString ShownLine(const CString& line);
 
     // Announces the lines added since the last call; true when there were any.
     bool CatchUp();

@@ -4,6 +4,8 @@
 #include "platform/window/Messages.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 
 std::optional<UINT> RunQtSystemMenu(const WindowState& dialog, QWidget* parent, const QPoint& globalPosition)
@@ -24,4 +26,21 @@ std::optional<UINT> RunQtSystemMenu(const WindowState& dialog, QWidget* parent, 
     if (!chosen)
         return std::nullopt;
     return chosen->data().toUInt();
+}
+
+std::optional<UINT> QtSystemMenuShortcut(const WindowState& dialog, const QKeyEvent& key)
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (const MenuItem& item : dialog.systemMenu) {
+        const std::string_view text = item.text.View();
+        const std::size_t tab = text.find('\t');
+        if ((item.flags & MF_SEPARATOR) || tab == std::string_view::npos)
+            continue;
+        const std::string_view keys = text.substr(tab + 1);
+        const QKeySequence shortcut = QKeySequence::fromString(
+            QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())), QKeySequence::PortableText);
+        if (!shortcut.isEmpty() && shortcut == pressed)
+            return item.id;
+    }
+    return std::nullopt;
 }

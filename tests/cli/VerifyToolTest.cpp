@@ -1,5 +1,5 @@
 // quenvik-verify end to end: the built program on trees made here, its lines and exit statuses.
-#include "cli/LineEscape.h"
+#include "platform/core/LineEscape.h"
 #include "tests/cli/ToolRun.h"
 #include "tests/support/TempTree.h"
 

@@ -107,21 +107,39 @@ TEST_F(PrintResultsTest, PageTotals)
     }
 }
 
-TEST_F(PrintResultsTest, ResultLinesPrintAsTheyStand)
+TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
 {
-    const char* const lines[] = {"/a*b@c^d.txt - 12345678", "/^^ - 0000ABCD", "/trailing@", "", "***"};
-    for (const char* line : lines)
-        m_dialog.m_ResultList.AddString(line);
+    // Marker characters print as they stand; a line that could pass for others (a name holding
+    // a newline, a tab, a C1 control, a byte that is not UTF-8) prints escaped on one line.
+    const struct
+    {
+        const char* line;
+        const char* printed;
+    } cases[] = {
+        {"/a*b@c^d.txt - 12345678", "/a*b@c^d.txt - 12345678"},
+        {"/^^ - 0000ABCD", "/^^ - 0000ABCD"},
+        {"/trailing@", "/trailing@"},
+        {"", ""},
+        {"***", "***"},
+        {"/b\nCumulative CRC Matches! - 1234ABCD", "\\/b\\nCumulative CRC Matches! - 1234ABCD"},
+        {"/t\tab*", "\\/t\\tab*"},
+        {"/c1\xC2\x9B" "31m", "\\/c1\\xC2\\x9B31m"},
+        {"/caf\xE9", "\\/caf\\xE9"},
+        {"\\back", "\\\\\\back"},  // a leading backslash would look escaped
+        {"/in\\side", "/in\\side"},
+    };
+    for (const auto& c : cases)
+        m_dialog.m_ResultList.AddString(c.line);
     Print();
     int y = 540;
-    for (const char* line : lines) {
+    for (const auto& c : cases) {
         std::string drawn;
         for (const DeviceCall* call : TextsAt(y)) {
             drawn += call->text.GetString();
-            EXPECT_EQ(call->weight, FW_NORMAL) << line;
-            EXPECT_FALSE(call->italic) << line;
+            EXPECT_EQ(call->weight, FW_NORMAL) << c.printed;
+            EXPECT_FALSE(call->italic) << c.printed;
         }
-        EXPECT_EQ(drawn, line);
+        EXPECT_EQ(drawn, c.printed);
         y += 120;
     }
 }

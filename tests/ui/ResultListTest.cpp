@@ -1,10 +1,14 @@
-// The result list on screen: a horizontal scroll bar whose extent follows the widest line, and
-// Copy Results (the system menu's entry, Ctrl+C in the list) putting every line on the clipboard.
+// The result list on screen: a horizontal scroll bar whose extent follows the widest line,
+// Copy Results (the system menu's entry, Ctrl+C anywhere but in the Expected CRC field) putting
+// every line on the clipboard, and lines that could pass for others shown escaped everywhere.
 #include "tests/ui/MainWindowFixture.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
+
+#include <map>
 
 namespace {
 
@@ -103,6 +107,90 @@ TEST_F(ResultListTest, CopyResultsPutsEveryLineOnTheClipboard)
         EXPECT_EQ(QApplication::clipboard()->text(), expected) << c.name;
         EXPECT_TRUE(ResultView()->selectionModel()->selectedIndexes().isEmpty()) << c.name;
     }
+}
+
+TEST_F(ResultListTest, CtrlCCopiesWhereverTheFocusIsButInTheExpectedCrcField)
+{
+    m_tree.Write("a.txt", "1");
+    Open();
+    Select(m_tree.Root());
+    TypeIntoField("12345678");
+    QTest::mouseClick(Control(IDOK), Qt::LeftButton);
+    QString expected;
+    for (const std::string& line : ShownLines())
+        expected += QString::fromStdString(line) + QLatin1Char('\n');
+    ASSERT_EQ(ShownLines().size(), 6u);
+
+    // The run left the focus on Compute CRC; Tab then walks every tab stop back to it, and a
+    // click puts it on a radio button, which has none.
+    const UINT controls[] = {IDOK, IDCANCEL, IDC_RESULT_LIST, IDC_SELECT_DIRECTORY, IDC_PRINT_RESULTS,
+                             IDC_CRC_UNKNOWN, IDC_EXPECTED_CRC, IDOK, IDC_WHOLE_DISK};
+    for (const UINT id : controls) {
+        if (id == IDC_WHOLE_DISK)
+            Click(id);
+        ASSERT_EQ(QApplication::focusWidget(), Control(id)) << id;
+        QApplication::clipboard()->clear();
+        const int beeps = m_backend->m_nBeeps;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        if (id == IDC_EXPECTED_CRC) {
+            // The field takes Ctrl+C as a character it refuses, and copies nothing.
+            EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+            EXPECT_EQ(m_backend->m_nBeeps, beeps + 1);
+            EXPECT_EQ(Field()->text(), QStringLiteral("12345678"));
+        } else {
+            EXPECT_EQ(QApplication::clipboard()->text(), expected) << id;
+            EXPECT_EQ(m_backend->m_nBeeps, beeps) << id;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(ShownLines().size(), 6u);  // nothing ran again
+}
+
+TEST_F(ResultListTest, NamesThatCouldPassForOtherLinesAreShownCopiedAndReadOutEscaped)
+{
+    // The file name (each file empty, so each CRC is FFFFFFFF), and its line as a person sees
+    // and gets it.
+    const struct
+    {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"b\nCumulative CRC Matches!", "\\/b\\nCumulative CRC Matches! - FFFFFFFF"},
+        {"t\tab", "\\/t\\tab - FFFFFFFF"},
+        {"c1\xC2\x9B" "31m", "\\/c1\\xC2\\x9B31m - FFFFFFFF"},  // C1 control CSI
+        {"caf\xE9", "\\/caf\\xE9 - FFFFFFFF"},                    // not UTF-8
+        {"\\back", "/\\back - FFFFFFFF"},  // a backslash after the first character needs nothing
+        {"plain \xC3\xA9", "/plain \xC3\xA9 - FFFFFFFF"},
+    };
+    std::map<std::string, std::string> shownOf;  // the list's line -> its line on screen
+    for (const auto& c : cases) {
+        m_tree.Write(c.name, "");
+        shownOf["/" + std::string(c.name) + " - FFFFFFFF"] = c.shown;
+    }
+    Open();
+    Select(m_tree.Root());
+    Click(IDC_FILE_BY_FILE);
+    QTest::mouseClick(Control(IDOK), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_EQ(shown.size(), std::size(cases) + 2);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ResultView());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    QString copied;
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row) {
+        // The list keeps the line as the run added it.
+        CString line;
+        m_dialog->m_ResultList.GetText(row, line);
+        const auto found = shownOf.find(std::string(line.View()));
+        const std::string expected = found != shownOf.end() ? found->second : std::string(line.View());
+        EXPECT_EQ(found != shownOf.end(), row < static_cast<int>(std::size(cases))) << row;
+        EXPECT_EQ(shown[static_cast<std::size_t>(row)], expected);
+        EXPECT_EQ(list->tableInterface()->cellAt(row, 0)->text(QAccessible::Name).toStdString(), expected);
+        copied += QString::fromStdString(expected) + QLatin1Char('\n');
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), copied);
 }
 
 }  // namespace

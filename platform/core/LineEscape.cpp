@@ -1,6 +1,6 @@
-#include "cli/LineEscape.h"
+#include "platform/core/LineEscape.h"
 
-#include "cli/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/Utf8.h"
+#include "platform/core/Utf8.h"
 
 std::size_t Utf8CharLength(std::string_view text, std::size_t i)
 {
