@@ -53,6 +53,7 @@ const char kUsageText[] =
     "  --save RECORD    also write a verification record of the tree (each file's CRC)\n"
     "  --sfv FILE       also write an SFV file (standard CRC-32, paths relative to\n"
     "                   DIRECTORY) for cksfv, rhash -c and other SFV tools\n"
+    "                   (both only when every file was read: exit status 0 or 1)\n"
     "  --compare RECORD compare the tree (by default the record's directory) with RECORD;\n"
     "                   prints changed:, missing:, new: and unreadable: lines, a count\n"
     "                   and the cumulative verdict; unreadable files do not stop it\n"

@@ -48,12 +48,11 @@ CPdfOutput::~CPdfOutput() = default;
 
 HDC CPdfOutput::CreateDC()
 {
-    // 1200 dots per inch: the resolution a high-resolution PDF printer has.
     m_buffer->device.close();
     m_buffer->bytes.clear();
     m_buffer->device.open(QIODevice::WriteOnly);
     auto writer = std::make_unique<QPdfWriter>(&m_buffer->device);
-    writer->setResolution(1200);
+    writer->setResolution(1200);  // as a high-resolution PDF printer has
     writer->setPageSize(QtLocalePaperSize());
     writer->setPageMargins(QMarginsF(0, 0, 0, 0));  // a file has no unprintable edge
     writer->setCreator(QStringLiteral("Quenvik"));
