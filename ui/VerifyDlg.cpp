@@ -85,7 +85,9 @@ void CVerifyDlg::AddCopyResultsEntry()
     }
 }
 
-// Every result line, one per line, as plain text on the clipboard (the same as Ctrl+C in the list).
+// Every result line, one per line, as plain text on the clipboard in the form the list shows it
+// (a file name that could pass for other lines escaped). Ctrl+C is its shortcut in the whole
+// window but the Expected CRC field, which refuses the key.
 void CVerifyDlg::OnCopyResults() { m_ResultList.SendMessage(WM_COPY); }
 
 void CVerifyDlg::OnPaint()
