@@ -2,6 +2,7 @@
 #include "platform/core/LineEscape.h"
 #include "tests/cli/ToolRun.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/TroublesomeTrees.h"
 
 #include <gtest/gtest.h>
 
@@ -236,10 +237,6 @@ std::string SavedRecord(const std::string& path)
 // change during a run are tried in the window's read-ahead tests, which can act mid-run.)
 TEST(VerifyTool, JobsChangeNothingButTime)
 {
-    const auto five = [](TempTree& t) {
-        for (const char* name : {"1", "2", "3", "4", "5"})
-            t.Write(std::string("d/") + name, std::string(5000, name[0]));
-    };
     int lockFd = -1;
     const struct
     {
@@ -257,24 +254,16 @@ TEST(VerifyTool, JobsChangeNothingButTime)
              t.Write("d/z", "zz");
          }},
         {"special files and a link cycle",
-         [&](TempTree& t) {
-             five(t);
-             ASSERT_EQ(::mkfifo(t.Path("d/2fifo").c_str(), 0644), 0);
-             t.MakeDir("d/sub");
-             ASSERT_EQ(::symlink("..", t.Path("d/sub/loop").c_str()), 0);
+         [](TempTree& t) {
+             WriteFiveFiles(t, 5000);
+             AddAFifoAndALinkCycle(t);
          }},
         {"a file locked exclusively, third of five",
          [&](TempTree& t) {
-             five(t);
-             lockFd = ::open(t.Path("d/3").c_str(), O_RDONLY | O_CLOEXEC);
-             ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+             WriteFiveFiles(t, 5000);
+             lockFd = LockFileThreeExclusively(t);
          }},
-        {"names that are not UTF-8",
-         [](TempTree& t) {
-             t.Write("d/\xff\xfe", "a");
-             t.Write("d/caf\xe9/x", "b");
-             t.Write("d/ok", "c");
-         }},
+        {"names that are not UTF-8", WriteNamesThatAreNotUtf8},
     };
     for (const auto& c : cases) {
         TempTree tree;
@@ -300,7 +289,7 @@ TEST(VerifyTool, JobsChangeNothingButTime)
     }
 
     TempTree tree;
-    five(tree);
+    WriteFiveFiles(tree, 5000);
     ::chmod(tree.Path("d").c_str(), 0755);
     ::chmod(tree.Root().c_str(), 0755);
     const std::string d = Quote(tree.Path("d"));

@@ -1,6 +1,7 @@
 // The Compute run with the layer reading ahead gives what it gives reading one file after
 // another, and leaves no thread behind.
 #include "tests/support/ShrinkWhenOpened.h"
+#include "tests/support/TroublesomeTrees.h"
 #include "tests/verify/VerifyFixture.h"
 
 #include <chrono>
@@ -101,25 +102,19 @@ TEST_F(ReadAheadTest, SameResultsAsOneFileAfterAnother)
         std::function<void(TempTree&)> make;
         std::function<void(TempTree&)> afterFirstLine;  // done during each run
     };
-    const auto five = [](TempTree& t) {
-        for (const char* name : {"1", "2", "3", "4", "5"})
-            t.Write(std::string("d/") + name, std::string(3000, name[0]));
-    };
+    const auto five = [](TempTree& t) { WriteFiveFiles(t, 3000); };
     int lockFd = -1;
     const Case cases[] = {
         {"special files and a link cycle",
          [&](TempTree& t) {
              five(t);
-             t.MakeDir("d/sub");
-             ASSERT_EQ(::mkfifo(t.Path("d/2fifo").c_str(), 0644), 0);
-             ASSERT_EQ(::symlink("..", t.Path("d/sub/loop").c_str()), 0);
+             AddAFifoAndALinkCycle(t);
          },
          {}},
         {"a file locked exclusively, third of five",
          [&](TempTree& t) {
              five(t);
-             lockFd = ::open(t.Path("d/3").c_str(), O_RDONLY | O_CLOEXEC);
-             ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+             lockFd = LockFileThreeExclusively(t);
          },
          {}},
         {"a file that vanishes after the scan",
@@ -128,13 +123,7 @@ TEST_F(ReadAheadTest, SameResultsAsOneFileAfterAnother)
          five, [](TempTree& t) { ::unlink(t.Path("d/4").c_str()), ::mkfifo(t.Path("d/4").c_str(), 0644); }},
         {"a file that grows after the scan, before its read",
          five, [](TempTree& t) { t.Write("d/5", std::string(9000, 'x')); }},
-        {"names that are not UTF-8",
-         [](TempTree& t) {
-             t.Write("d/\xff\xfe", "a");
-             t.Write("d/caf\xe9/x", "b");
-             t.Write("d/ok", "c");
-         },
-         {}},
+        {"names that are not UTF-8", WriteNamesThatAreNotUtf8, {}},
     };
     for (const Case& c : cases) {
         for (bool fileByFile : {false, true}) {
