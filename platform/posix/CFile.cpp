@@ -77,6 +77,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     // for a small file the hint is one more system call and nothing else.
     if (st.st_size > kSequentialHintSize)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_bMapped = st.st_size > static_cast<off_t>(MappedFileWindow::kWindowSize);
     m_fd = fd;
     m_strFileName = fileName;
     m_bCheckChanges = locking;
@@ -99,6 +100,10 @@ UINT CFile::Read(void* buffer, UINT count)
         m_nBytesRead += n;
         return n;
     }
+    if (m_bMapped && count > 0) {
+        if (const UINT n = ReadMapped(buffer, count))
+            return n;
+    }
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, count);
         if (n >= 0) {
@@ -111,6 +116,25 @@ UINT CFile::Read(void* buffer, UINT count)
         if (errno != EINTR)
             throw CFileException::FromOsError(errno);
     }
+}
+
+// Bytes from the mapped window; 0 once the window is done with, and read() takes over from
+// where it stopped: at the size the file had at the open (the end, or what was added since), or
+// where the window failed (cut short underneath, or a device error), for read() to report.
+UINT CFile::ReadMapped(void* buffer, UINT count)
+{
+    const auto at = static_cast<off_t>(m_nBytesRead);
+    const std::size_t n = at < m_sizeAtOpen ? m_window.Copy(m_fd, m_sizeAtOpen, at, buffer, count) : 0;
+    if (n > 0) {
+        g_bytesRead += n;
+        m_nBytesRead += n;
+        return static_cast<UINT>(n);
+    }
+    m_bMapped = false;
+    m_window.Unmap();
+    if (::lseek(m_fd, at, SEEK_SET) < 0)
+        throw CFileException::FromOsError(errno);
+    return 0;
 }
 
 void CFile::CheckUnchanged(bool atEnd)
@@ -129,6 +153,8 @@ void CFile::CheckUnchanged(bool atEnd)
 void CFile::Close()
 {
     DropReadAhead();
+    m_bMapped = false;
+    m_window.Unmap();
     if (m_fd >= 0) {
         const int fd = m_fd;
         m_fd = -1;
@@ -140,6 +166,8 @@ void CFile::Close()
 void CFile::Abort()
 {
     DropReadAhead();
+    m_bMapped = false;
+    m_window.Unmap();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

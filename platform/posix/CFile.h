@@ -8,8 +8,10 @@
 // open, fewer by the end, or a change time that moved, throw CFileException::fileChanged
 // naming the file, at once when the bytes run over. While a CFileReadPlan lives, a planned
 // file may come from its pool instead, read whole under the same lock and checks and unchanged
-// since; to the caller it reads the same.
+// since; to the caller it reads the same. A file longer than one MappedFileWindow is read through
+// such a window rather than with read(), again reading the same to the caller.
 #include "platform/posix/CFileException.h"
+#include "platform/posix/MappedFileWindow.h"
 #include "platform/core/CString.h"
 
 #include <ctime>
@@ -53,6 +55,7 @@ public:
 private:
     void CheckUnchanged(bool atEnd);
     void DropReadAhead();
+    UINT ReadMapped(void* buffer, UINT count);
 
     int m_fd = -1;
     CString m_strFileName;
@@ -63,4 +66,7 @@ private:
     // A file read ahead: its contents, given out from here in place of the descriptor's.
     bool m_bReadAhead = false;
     std::vector<char> m_readAhead;
+    // A long file: read through m_window up to m_sizeAtOpen, then with read().
+    bool m_bMapped = false;
+    MappedFileWindow m_window;
 };

@@ -1,12 +1,16 @@
-// Reading a file: a file that changes while it is open for reading is reported, naming it.
+// Reading a file: every byte in order, short files and long ones alike; a file that changes
+// while it is open for reading is reported, naming it.
 #include "platform/posix/CFile.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,26 +53,66 @@ TEST(CFile, ChangesDuringTheReadAreReported)
 {
     TempTree tree;
     const std::string path = tree.Path("f");
-    const std::string contents(100000, 'x');
-    const struct
-    {
-        const char* name;
-        UINT share;
-        std::function<void()> change;
-        int cause;
-    } cases[] = {
-        {"unchanged", CFile::shareExclusive, [] {}, -1},
-        {"shrunk", CFile::shareExclusive, [&] { ASSERT_EQ(::truncate(path.c_str(), 40000), 0); },
-         CFileException::fileChanged},
-        {"grown", CFile::shareDenyWrite, [&] { tree.Write("f", contents + contents); }, CFileException::fileChanged},
-        {"same size, touched", CFile::shareExclusive, [&] { Touch(path); }, CFileException::fileChanged},
-        {"shrunk, but shared for writing", CFile::shareDenyNone,
-         [&] { ASSERT_EQ(::truncate(path.c_str(), 40000), 0); }, -1},
-    };
-    for (const auto& c : cases) {
-        tree.Write("f", contents);
-        EXPECT_EQ(ReadWith(path, c.share, c.change), c.cause) << c.name;
+    // A short file is read with read(), a long one through the mapped window.
+    for (const std::size_t size : {std::size_t{100000}, MappedFileWindow::kWindowSize + 100000}) {
+        const std::string contents(size, 'x');
+        const struct
+        {
+            const char* name;
+            UINT share;
+            std::function<void()> change;
+            int cause;
+        } cases[] = {
+            {"unchanged", CFile::shareExclusive, [] {}, -1},
+            {"shrunk", CFile::shareExclusive, [&] { ASSERT_EQ(::truncate(path.c_str(), 40000), 0); },
+             CFileException::fileChanged},
+            {"grown", CFile::shareDenyWrite, [&] { tree.Write("f", contents + contents); }, CFileException::fileChanged},
+            {"same size, touched", CFile::shareExclusive, [&] { Touch(path); }, CFileException::fileChanged},
+            {"shrunk, but shared for writing", CFile::shareDenyNone,
+             [&] { ASSERT_EQ(::truncate(path.c_str(), 40000), 0); }, -1},
+        };
+        for (const auto& c : cases) {
+            tree.Write("f", contents);
+            EXPECT_EQ(ReadWith(path, c.share, c.change), c.cause) << c.name << ", " << size << " bytes";
+        }
     }
+}
+
+TEST(CFile, ReadsEveryByteInOrderWhateverTheChunk)
+{
+    TempTree tree;
+    // Across window boundaries, with chunks that do not divide the window.
+    std::string contents(2 * MappedFileWindow::kWindowSize + 12345, '\0');
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<char>((i * 7919) >> 5);
+    tree.Write("f", contents);
+    for (const UINT chunk : {32768u, 100003u, 5u << 20}) {
+        CFile file(tree.Path("f").c_str(), CFile::modeRead | CFile::shareExclusive);
+        std::string got, buffer(chunk, '\0');
+        for (UINT n; (n = file.Read(buffer.data(), chunk)) > 0;)
+            got.append(buffer, 0, n);
+        file.Close();
+        EXPECT_TRUE(got == contents) << "chunk " << chunk << ": " << got.size() << " of " << contents.size() << " bytes";
+    }
+}
+
+TEST(CFileDeathTest, AFaultOutsideTheWindowsCopyStillEndsTheProcess)
+{
+    // Catching faults in the window's copy must not swallow those of other code.
+    TempTree tree;
+    const std::string path = tree.Path("f");
+    tree.Write("f", std::string(3 * MappedFileWindow::kWindowSize, 'x'));
+    EXPECT_EXIT(
+        {
+            CFile file(path.c_str(), CFile::modeRead | CFile::shareExclusive);
+            static char buffer[32768];
+            file.Read(buffer, sizeof buffer);  // the window's copy has run once
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            void* view = ::mmap(nullptr, 8192, PROT_READ, MAP_SHARED, fd, 0);
+            ::ftruncate(::open(path.c_str(), O_WRONLY), 0);
+            std::printf("%d", *static_cast<volatile const char*>(view));
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
 }
 
 }  // namespace
