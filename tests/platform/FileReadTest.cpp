@@ -112,7 +112,11 @@ TEST(CFileDeathTest, AFaultOutsideTheWindowsCopyStillEndsTheProcess)
             ::ftruncate(::open(path.c_str(), O_WRONLY), 0);
             std::printf("%d", *static_cast<volatile const char*>(view));
         },
+#if defined(__SANITIZE_ADDRESS__)
+        ::testing::ExitedWithCode(1), "AddressSanitizer: BUS");  // the handler it had before reports it
+#else
         ::testing::KilledBySignal(SIGBUS), "");
+#endif
 }
 
 }  // namespace
