@@ -8,6 +8,8 @@
 //   plain_read --crc LIST      as the first, plus the program's CRC kernel over every chunk
 //   plain_read --threads N LIST  the files of LIST read by N threads at once, each taking the
 //                              next file of the list: the parallel limit of the device
+//   plain_read --checked --threads N LIST  the same with the type check and lock of --checked:
+//                              the least a run can do with N threads once its list is sorted
 #include "crc/Crc32Kernels.h"
 
 #include <algorithm>
@@ -68,12 +70,19 @@ std::vector<std::string> ReadList(const char* listFile)
     return files;
 }
 
-// Reads one whole file with `buffer`; false on an error (reported).
-bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned long long& bytes)
+// Reads one whole file with `buffer`; false on an error (reported). `checked`: only a regular
+// file, under a shared lock.
+bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned long long& bytes, bool checked)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::perror(path.c_str());
+        return false;
+    }
+    struct stat st;
+    if (checked && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0)) {
+        std::fprintf(stderr, "%s: not a regular file, or locked\n", path.c_str());
+        ::close(fd);
         return false;
     }
     for (ssize_t n; (n = ::read(fd, buffer, size)) != 0;) {
@@ -90,7 +99,7 @@ bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned
     return true;
 }
 
-int ReadInParallel(const std::vector<std::string>& files, int threads)
+int ReadInParallel(const std::vector<std::string>& files, int threads, bool checked)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<unsigned long long> total{0};
@@ -101,7 +110,7 @@ int ReadInParallel(const std::vector<std::string>& files, int threads)
             std::vector<char> buffer(32768);
             unsigned long long bytes = 0;
             for (std::size_t i; (i = next++) < files.size();)
-                if (!ReadWhole(files[i], buffer.data(), buffer.size(), bytes))
+                if (!ReadWhole(files[i], buffer.data(), buffer.size(), bytes, checked))
                     failed = true;
             total += bytes;
         });
@@ -117,7 +126,9 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> files;
     if (argc == 4 && std::strcmp(argv[1], "--threads") == 0)
-        return ReadInParallel(ReadList(argv[3]), std::max(1, std::atoi(argv[2])));
+        return ReadInParallel(ReadList(argv[3]), std::max(1, std::atoi(argv[2])), false);
+    if (argc == 5 && std::strcmp(argv[1], "--checked") == 0 && std::strcmp(argv[2], "--threads") == 0)
+        return ReadInParallel(ReadList(argv[4]), std::max(1, std::atoi(argv[3])), true);
     const char* option = argc == 3 ? argv[1] : "";
     const bool checked = std::strcmp(option, "--checked") == 0, crc = std::strcmp(option, "--crc") == 0;
     if (std::strcmp(option, "--walk") == 0) {
@@ -126,7 +137,7 @@ int main(int argc, char** argv)
     } else if (argc == 2 || checked || crc) {
         files = ReadList(argv[argc - 1]);
     } else {
-        std::fprintf(stderr, "usage: plain_read [--checked | --crc | --threads N] LIST | plain_read --walk DIRECTORY\n");
+        std::fprintf(stderr, "usage: plain_read [--checked | --crc | [--checked] --threads N] LIST | plain_read --walk DIRECTORY\n");
         return 2;
     }
     const Crc32UpdateFn update = Crc32FastestUpdate();
