@@ -205,7 +205,7 @@ if has_case d; then
         pipeline_contenders "$tree"
         # What no run can go below with two threads: the scan and sort, which come before the
         # first read, and the reads with the type check and lock of every open.
-        contender "scan + sort only (bench/scan_sort)" "'$SCAN' '$tree'"
+        contender "scan + sort only (bench/scan_sort)" "'$SCAN' '$DATA_DIR/$tree'"
         contender "plain read + fstat + flock, 2 threads, list given" "'$PLAIN' --checked --threads 2 '$DATA_DIR/$tree.list'"
         run_case "$title, warm" "$ROUNDS"
     done
