@@ -96,6 +96,16 @@ TEST(CFile, ReadsEveryByteInOrderWhateverTheChunk)
     }
 }
 
+// How a foreign bus error ends the process: by the signal itself, or under AddressSanitizer by
+// its handler's report.
+#if defined(__SANITIZE_ADDRESS__)
+const auto kBusErrorEnd = ::testing::ExitedWithCode(1);
+constexpr const char* kBusErrorMessage = "AddressSanitizer: BUS";
+#else
+const auto kBusErrorEnd = ::testing::KilledBySignal(SIGBUS);
+constexpr const char* kBusErrorMessage = "";
+#endif
+
 TEST(CFileDeathTest, AFaultOutsideTheWindowsCopyStillEndsTheProcess)
 {
     // Catching faults in the window's copy must not swallow those of other code.
@@ -112,11 +122,7 @@ TEST(CFileDeathTest, AFaultOutsideTheWindowsCopyStillEndsTheProcess)
             ::ftruncate(::open(path.c_str(), O_WRONLY), 0);
             std::printf("%d", *static_cast<volatile const char*>(view));
         },
-#if defined(__SANITIZE_ADDRESS__)
-        ::testing::ExitedWithCode(1), "AddressSanitizer: BUS");  // the handler it had before reports it
-#else
-        ::testing::KilledBySignal(SIGBUS), "");
-#endif
+        kBusErrorEnd, kBusErrorMessage);
 }
 
 }  // namespace
