@@ -49,8 +49,8 @@ void ListBoxItems::SetData(int index, LPARAM data)
 namespace {
 
 // Checking that ICU allows the ASCII weights costs about as much as the sort keys of this many
-// lines, so shorter lists just take the keys.
-constexpr std::size_t kFewLines = 32768;
+// paths (about 6 ms against 12 ms for the keys of 20,000), so shorter lists just take the keys.
+constexpr std::size_t kFewLines = 10000;
 
 using ByteWeights = std::array<std::uint8_t, 256>;
 
