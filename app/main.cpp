@@ -2,6 +2,7 @@
 #include "app/VerifyApp.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/window/WinMain.h"
+#include "platform/posix/MappedFileWindow.h"
 #include "res/AppResources.h"
 #include "res/resource.h"
 
@@ -10,6 +11,7 @@ CSingleInstance theSingleInstance(IDS_TITLE);
 
 int main(int argc, char** argv)
 {
+    AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
     // Before the window system is up and after it has gone, nobody is there to answer.
     AfxSetDefaultBackend(&AfxGetHeadlessBackend());

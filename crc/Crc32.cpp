@@ -1,6 +1,7 @@
 #include "crc/Crc32.h"
 
 #include "crc/Crc32Kernels.h"
+#include "platform/posix/CFile.h"
 
 #include <cstdio>
 
@@ -23,15 +24,19 @@ DWORD CCrc32::Update(const unsigned char* data, int length)
     return m_dwCrc;
 }
 
-DWORD CCrc32::UpdateFile(const char* path)
+DWORD CCrc32::UpdateFile(const char* path) { return UpdateFile(path, nullptr, nullptr); }
+
+DWORD CCrc32::UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestListener* listener)
 {
-    CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary);
+    CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, readAhead);
     // Only a read that returns nothing ends the file; a short read does not.
     for (;;) {
         const UINT n = file.Read(s_readBuffer, sizeof s_readBuffer);
         if (n == 0)
             break;
         Update(s_readBuffer, static_cast<int>(n));
+        if (listener)
+            listener->OnChunk(n);
     }
     file.Close();
     return m_dwCrc;

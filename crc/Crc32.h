@@ -1,7 +1,19 @@
 #pragma once
 // The CRC register (reflected CRC-32, polynomial 0xEDB88320, start 0xFFFFFFFF, shown without
 // the final inversion: CRC-32/JAMCRC), fed with bytes or whole files.
-#include "platform/Afx.h"
+// Throws CFileException when a file cannot be read.
+#include "platform/core/CString.h"
+#include "platform/posix/CFileException.h"
+
+class CFileReadPlan;
+
+// Told of each chunk of a file as the digest feeds it.
+class CDigestListener
+{
+public:
+    virtual ~CDigestListener() = default;
+    virtual void OnChunk(UINT nBytes) = 0;
+};
 
 class CCrc32
 {
@@ -15,6 +27,9 @@ public:
     // Feeds the whole file, continuing from the register as it stands. Throws CFileException
     // (naming the path when the open fails, no name when a read fails).
     DWORD UpdateFile(const char* path);
+    // The same, opening the file with the run's read-ahead plan (which may hold its bytes
+    // already) and telling `listener` of every chunk; either may be null.
+    DWORD UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestListener* listener);
     // The register as eight upper-case hexadecimal digits, in a buffer shared by all
     // instances that the next call overwrites.
     const char* GetHexString();

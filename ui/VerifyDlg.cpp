@@ -15,8 +15,8 @@ ON_BN_CLICKED(IDC_PRINT_RESULTS, OnPrintResults)
 END_MESSAGE_MAP()
 
 CVerifyDlg::CVerifyDlg(CWnd* pParent)
-    : CDialog(IDD, pParent), m_bCrcUnknown(FALSE), m_hIcon(AfxFindIcon(IDR_MAINFRAME)), m_posNextFile(nullptr),
-      m_FileList(10), m_nUnreadableFolders(0)
+    : CDialog(IDD, pParent), m_bCrcUnknown(FALSE), m_hIcon(AfxFindIcon(IDR_MAINFRAME)), m_FileList(10),
+      m_nUnreadableFolders(0), m_nFilesFound(0), m_nReadJobs(0)
 {
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Afx.h"
 #include "res/resource.h"
 #include "ui/HexEdit.h"
+#include "verify/TreeScan.h"
 
 class CVerifyDlg : public CDialog
 {
@@ -19,20 +20,21 @@ public:
     BOOL m_bCrcUnknown;
     HICON m_hIcon;
     CCrc32 m_Crc;
-    POSITION m_posNextFile;
     CString m_strCurrentFile;
     CString m_strExpectedCrc;
     CString m_strDirectory;
     CStringList m_FileList;
-    // Folders the last scan could not list (their files are left out), the first of them, and
-    // all of them as the scan met them.
+    // Folders the last scan could not list (their files are left out) and the first of them.
     int m_nUnreadableFolders;
     CString m_strFirstUnreadableFolder;
-    CStringList m_UnreadableFolders;
+    CTreeScan m_Scan;
+    // Files the scan of the current run has found so far.
+    int m_nFilesFound;
+    // Files read at once by a run, its own included: 1 one after another, 0 as the device suits.
+    int m_nReadJobs;
 
     // The directory scan: every file below m_strDirectory, in the fixed order.
     BOOL BuildFileList();
-    void ScanDirectory(const CString& strDirectory);
     // The summary lines and verdict of a Compute run.
     void AddSummary();
     // After a run: the message about folders the scan could not list, if there were any.
@@ -62,4 +64,7 @@ protected:
     void OnFileByFile();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    class CResultShower;
 };

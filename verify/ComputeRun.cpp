@@ -1,100 +1,116 @@
-// The Compute run: check the input, list the files, feed each through the CRC register, write
-// one line per file and the summary with the verdict.
-#include "ui/VerifyDlg.h"
+#include "verify/ComputeRun.h"
 
-void CVerifyDlg::OnOK()
+#include "crc/Crc32.h"
+#include "platform/core/CUserException.h"
+#include "platform/posix/CFileReadPlan.h"
+#include "verify/ResultLines.h"
+
+// Tells the observer of the bytes read inside a file, chunk by chunk.
+class CComputeRun::ChunkListener : public CDigestListener
 {
-    while (m_strDirectory.IsEmpty()) {
-        AfxMessageBox(IDS_SELECT_DIRECTORY, MB_OK);
-        OnSelectDirectory();
+public:
+    ChunkListener(CRunObserver& observer, CRunProgress& progress) : m_observer(observer), m_progress(progress) {}
+
+    void OnChunk(UINT nBytes) override
+    {
+        m_progress.nBytesRead += nBytes;
+        m_progress.nFileBytesRead += nBytes;
+        m_observer.OnProgress(m_progress);
     }
 
-    // Ended on every way out, also when a file error leaves the run.
-    CWaitCursor wait;
+private:
+    CRunObserver& m_observer;
+    CRunProgress& m_progress;
+};
 
-    m_ExpectedEdit.GetWindowText(m_strExpectedCrc);
-    m_strExpectedCrc.MakeUpper();
-    m_ExpectedEdit.SetWindowText(m_strExpectedCrc);
+CComputeRun::CComputeRun(const CRunSettings& settings, CRunObserver& observer) : m_settings(settings), m_observer(observer) {}
 
-    const BOOL bWholeDisk = IsDlgButtonChecked(IDC_WHOLE_DISK);
-    if (bWholeDisk && !m_bCrcUnknown && m_strExpectedCrc.GetLength() < 8) {
-        AfxMessageBox(IDS_ENTER_CRC, MB_OK);
-        return;
+CRunResult CComputeRun::Run()
+{
+    CStringList files(64);
+    CCrc32 crc;
+    CTreeScan scan;
+    try {
+        scan = ScanTree(m_settings.strDirectory, files, &m_observer);
+    } catch (const CUserException&) {
+        CRunResult result;
+        result.end = RunEnd::kStopped;
+        return result;
     }
+    return ReadFiles(files, crc, scan);
+}
 
-    GetDlgItem(IDOK)->SetFocus();
-
-    if (!BuildFileList()) {
-        ReportUnreadableFolders();
-        AnnounceResult();
-        return;
+CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const CTreeScan& scan)
+{
+    CRunResult result;
+    result.nFiles = files.GetCount();
+    result.scan = scan;
+    m_observer.OnFilesListed(files, scan);
+    if (files.IsEmpty()) {
+        result.end = RunEnd::kNoFiles;
+        result.bCumulativeKnown = true;  // the value of no bytes at all
+        return result;
     }
 
     // Lets the file layer read ahead: the device stays busy while each file is digested.
-    CFileReadPlan readAhead(m_FileList);
-    m_Crc.Reset();
-    const int nPrefix = m_strDirectory.GetLength();
-    m_posNextFile = m_FileList.GetHeadPosition();
-    while (m_posNextFile) {
-        m_strCurrentFile = m_FileList.GetNext(m_posNextFile);
-        CString line = m_strCurrentFile;
-        m_Crc.UpdateFile(m_strCurrentFile);
-        if (IsDlgButtonChecked(IDC_FILE_BY_FILE)) {
-            line += " - ";
-            line += m_Crc.GetHexString();
-            m_Crc.Reset();
+    CFileReadPlan readAhead(files, m_settings.nJobs);
+    CRunProgress progress;
+    progress.nFiles = result.nFiles;
+    crc.Reset();
+    result.dwCumulative = crc.m_dwCrc;
+    int index = 0;
+    try {
+        for (POSITION pos = files.GetHeadPosition(); pos; ++index) {
+            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead);
+            if (result.end == RunEnd::kFileError)
+                return result;
         }
-        line = nPrefix < line.GetLength() ? line.Mid(nPrefix) : CString();
-        m_ResultList.AddString(line);
+    } catch (const CUserException&) {
+        result.end = RunEnd::kStopped;
+        return result;
     }
-
-    AddSummary();
-
-    m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);
-    GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
-    ReportUnreadableFolders();
-    AnnounceResult();
+    result.bCumulativeKnown = result.nFileErrors == 0;
+    if (result.bCumulativeKnown && !m_settings.bFileByFile && m_settings.expectedCrc) {
+        result.verdict = MatchesExpected(result.dwCumulative, *m_settings.expectedCrc) ? RunVerdict::kMatches : RunVerdict::kFails;
+    }
+    return result;
 }
 
-void CVerifyDlg::AnnounceResult()
+void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
+                          CFileReadPlan& readAhead)
 {
-    // A screen reader speaks the last line (the verdict) without the user going to the list.
-    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, m_ResultList.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
-}
-
-void CVerifyDlg::AddSummary()
-{
-    m_ResultList.AddString(CString('-', 50));
-    m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);
-
-    CString format, line;
-    format.LoadString(IDS_TOTAL_FILES);
-    line.Format(format, m_FileList.GetCount());
-    m_ResultList.AddString(line);
-
-    if (!IsDlgButtonChecked(IDC_WHOLE_DISK))
+    m_observer.OnFileStarted(index, path);
+    const DWORD before = crc.m_dwCrc;
+    progress.nFileBytesRead = 0;
+    ChunkListener listener(m_observer, progress);
+    try {
+        crc.UpdateFile(path, &readAhead, &listener);
+    } catch (const CFileException& error) {
+        ++result.nFileErrors;
+        if (!result.firstError) {
+            result.firstError = error;
+            result.strFirstErrorFile = path;
+        }
+        m_observer.OnFileError(index, path, error);
+        ++progress.nFilesDone;
+        m_observer.OnProgress(progress);
+        if (!m_settings.bGoOnAfterFileErrors) {
+            result.end = RunEnd::kFileError;
+            return;
+        }
+        // Reading on: the next file starts from the register as a clean read would leave it.
+        crc.m_dwCrc = m_settings.bFileByFile ? 0xFFFFFFFFul : before;
         return;
-    const CString actual = m_Crc.GetHexString();
-    format.LoadString(IDS_ACTUAL_CRC);
-    line.Format(format, actual.GetString());
-    m_ResultList.AddString(line);
-
-    if (m_bCrcUnknown)
-        return;
-    format.LoadString(IDS_EXPECTED_CRC);
-    line.Format(format, m_strExpectedCrc.GetString());
-    m_ResultList.AddString(line);
-
-    line.LoadString(actual.CompareNoCase(m_strExpectedCrc) == 0 ? IDS_CRC_MATCHES : IDS_CRC_FAILS);
-    m_ResultList.AddString(line);
-}
-
-void CVerifyDlg::ReportUnreadableFolders()
-{
-    if (m_nUnreadableFolders == 0)
-        return;
-    CString format, text;
-    format.LoadString(m_nUnreadableFolders == 1 ? IDS_FOLDER_UNREADABLE : IDS_FOLDERS_UNREADABLE);
-    text.Format(format, m_nUnreadableFolders, m_strFirstUnreadableFolder.GetString());
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    const CFileDigest digest{index, path, progress.nFileBytesRead, before, crc.m_dwCrc};
+    if (m_settings.bFileByFile) {
+        result.dwCumulative = Crc32Continue(result.dwCumulative, crc.m_dwCrc, digest.nLength);
+        crc.Reset();
+    } else {
+        result.dwCumulative = crc.m_dwCrc;
+    }
+    ++result.nFilesRead;
+    ++progress.nFilesDone;
+    m_observer.OnFileDone(digest);
+    m_observer.OnProgress(progress);
 }

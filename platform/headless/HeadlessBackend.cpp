@@ -1,6 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include "platform/posix/CFile.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CPrintDialog.h"
 
@@ -22,15 +21,8 @@ public:
     void StateChanged(WindowState& list, StateChange what, int first, int count) override
     {
         IHeadlessWatcher* watcher = m_backend.watcher;
-        if (!watcher || (what != StateChange::ItemsAdded && what != StateChange::ItemsReset))
-            return;
-        if (what == StateChange::ItemsAdded && list.visible)
+        if (watcher && what == StateChange::ItemsAdded && list.visible)
             watcher->LinesAdded(list, first, count);
-        RunProgress progress{0, 0, CFile::GetTotalBytesRead()};
-        for (const auto& control : list.Dialog()->children)
-            if (control->kind == ControlKind::ListBox)
-                (control->visible ? progress.linesShown : progress.linesListed) += control->items->GetCount();
-        watcher->ProgressChanged(progress);
     }
 
 private:

@@ -28,22 +28,12 @@ struct MessageBoxRecord
     UINT type;
 };
 
-// How far a dialog's run has got, as its window would let a person guess.
-struct RunProgress
-{
-    int linesListed;       // lines in the dialog's hidden lists (the files a scan has found)
-    int linesShown;        // lines in its visible lists
-    ULONGLONG bytesRead;   // bytes read from files so far, by the whole program
-};
-
 class IHeadlessWatcher
 {
 public:
     virtual ~IHeadlessWatcher() = default;
     // Lines `first` to `first + count - 1` were appended to the visible list box `list`.
     virtual void LinesAdded(const WindowState& list, int first, int count) = 0;
-    // The lines of one of the dialog's list boxes changed.
-    virtual void ProgressChanged(const RunProgress& progress) = 0;
 };
 
 class CHeadlessBackend : public CBackend

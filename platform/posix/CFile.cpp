@@ -19,20 +19,23 @@ constexpr off_t kSequentialHintSize = 128 * 1024;
 
 CFile::CFile() = default;
 
-CFile::CFile(LPCTSTR fileName, UINT openFlags)
+CFile::CFile(LPCTSTR fileName, UINT openFlags, CFileReadPlan* readAhead)
 {
     CFileException error;
-    if (!Open(fileName, openFlags, &error))
+    if (!Open(fileName, openFlags, &error, readAhead))
         throw error;
 }
 
 CFile::~CFile() { Abort(); }
 
-BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileReadPlan* readAhead)
 {
     Abort();
     const bool locking = (openFlags & 0x0070) != shareDenyNone;
-    if (std::optional<std::vector<char>> contents = CFileReadPlan::NoteOpen(fileName, locking)) {
+    std::optional<std::vector<char>> contents;
+    if (readAhead)
+        contents = readAhead->NoteOpen(fileName, locking);
+    if (contents) {
         // Read ahead as this open would have read it, and unchanged since.
         m_bReadAhead = true;
         m_readAhead = std::move(*contents);

@@ -6,9 +6,9 @@
 // Unless opened with shareDenyNone, a file may not change while it is open; as nothing keeps
 // other processes from writing it, Read checks instead: more bytes than the file had at the
 // open, fewer by the end, or a change time that moved, throw CFileException::fileChanged
-// naming the file, at once when the bytes run over. While a CFileReadPlan lives, a planned
-// file may come from its pool instead, read whole under the same lock and checks and unchanged
-// since; to the caller it reads the same. A file longer than one MappedFileWindow is read through
+// naming the file, at once when the bytes run over. A file opened with a CFileReadPlan may come
+// from the plan's pool instead, read whole under the same lock and checks and unchanged since;
+// to the caller it reads the same. A file longer than one MappedFileWindow is read through
 // such a window rather than with read(), again reading the same to the caller.
 #include "platform/posix/CFileException.h"
 #include "platform/posix/MappedFileWindow.h"
@@ -17,6 +17,8 @@
 #include <ctime>
 #include <sys/types.h>
 #include <vector>
+
+class CFileReadPlan;
 
 class CFile
 {
@@ -34,13 +36,14 @@ public:
 
     CFile();
     // Opens or throws CFileException naming the path.
-    CFile(LPCTSTR fileName, UINT openFlags);
+    CFile(LPCTSTR fileName, UINT openFlags, CFileReadPlan* readAhead = nullptr);
     ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // FALSE on failure, with the details in *error when given.
-    BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
+    // FALSE on failure, with the details in *error when given. `readAhead`: the plan of the run
+    // that opens the file, which may hold its bytes already.
+    BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr, CFileReadPlan* readAhead = nullptr);
     // Reads up to `count` bytes; 0 only at the end. A failed read throws CFileException
     // without a file name; a file found changed throws one naming it; CUserException when the
     // user asked to stop (AfxLongWorkStep).

@@ -4,7 +4,6 @@
 #include "platform/posix/RotationalDevice.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -23,7 +22,6 @@
 
 namespace {
 
-std::atomic<int> g_jobs{0};
 // Waiting on a device takes no core, so even one core keeps this many reads in flight.
 constexpr int kMinIoJobs = 8;
 // Page-cache advice for a long file goes out in steps of this size, so it does not run past
@@ -134,15 +132,7 @@ struct CFileReadPlan::State
     std::uint64_t bytesAhead = 0;  // pooled or advised for files the reader has not reached
     Slot slots[kMaxFilesAhead];    // by index modulo the limit
     std::vector<std::thread> workers;
-    State* previous = nullptr;  // the plan this one stands in for while it lives
-
-    // The plan CFile reports its opens to; plans are made and ended on the reader's thread.
-    static std::mutex activeMutex;
-    static State* active;
 };
-
-std::mutex CFileReadPlan::State::activeMutex;
-CFileReadPlan::State* CFileReadPlan::State::active = nullptr;
 
 void CFileReadPlan::State::Work()
 {
@@ -337,9 +327,8 @@ std::optional<std::vector<char>> CFileReadPlan::State::ReaderOpened(const char* 
     return bytes;
 }
 
-CFileReadPlan::CFileReadPlan(const CStringList& files) : m_state(std::make_unique<State>(files))
+CFileReadPlan::CFileReadPlan(const CStringList& files, int jobs) : m_state(std::make_unique<State>(files))
 {
-    int jobs = g_jobs.load();
     if (jobs <= 0)
         jobs = files.IsEmpty() ? 1 : DefaultJobs(files.GetHead().GetString());
     const int workers = std::min(jobs, files.GetCount()) - 1;
@@ -350,18 +339,10 @@ CFileReadPlan::CFileReadPlan(const CStringList& files) : m_state(std::make_uniqu
             break;  // fewer threads only cost time
         }
     }
-    std::lock_guard<std::mutex> lock(State::activeMutex);
-    m_state->previous = State::active;
-    State::active = m_state.get();
 }
 
 CFileReadPlan::~CFileReadPlan()
 {
-    {
-        std::lock_guard<std::mutex> lock(State::activeMutex);
-        if (State::active == m_state.get())
-            State::active = m_state->previous;
-    }
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         m_state->stop = true;
@@ -371,12 +352,7 @@ CFileReadPlan::~CFileReadPlan()
         worker.join();
 }
 
-void CFileReadPlan::SetJobs(int jobs) { g_jobs = std::max(jobs, 0); }
-
 std::optional<std::vector<char>> CFileReadPlan::NoteOpen(const char* path, bool locking)
 {
-    std::lock_guard<std::mutex> lock(State::activeMutex);
-    if (!State::active)
-        return std::nullopt;
-    return State::active->ReaderOpened(path, locking);
+    return m_state->ReaderOpened(path, locking);
 }

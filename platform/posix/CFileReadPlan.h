@@ -6,7 +6,8 @@
 // kMaxPooledFile bytes whole into a pool; the lock is let go as soon as the bytes are in. A
 // longer file is only brought into the page cache, in steps, for the reader to read itself.
 //
-// The reader's CFile takes a pooled file's bytes in place of reading it when the path still
+// The run hands the plan to each CFile it opens on a planned path. That CFile takes a pooled
+// file's bytes in place of reading it when the path still
 // names the same unchanged file (device, inode, size, change and modification times as the
 // worker found them when it opened the file). Anything else, an error met ahead included, is
 // left to the reader's own open and read, so it meets every error itself, when it reaches the
@@ -28,23 +29,21 @@ public:
     // Pooled files alone stay within the byte limit however many are ahead.
     static constexpr std::uint64_t kMaxPooledFile = kMaxBytesAhead / kMaxFilesAhead;
 
-    // `files` must stay unchanged while the plan lives.
-    explicit CFileReadPlan(const CStringList& files);
+    // `files` must stay unchanged while the plan lives. `jobs` is how many files are read at
+    // once, the reader's included: 1 reads one file after another as without a plan; 0 chooses
+    // by the device under the first file: 2 on a rotational or optical device (one thread
+    // ahead, taking the files in order, so the head does not seek between files), else the
+    // core count with a floor of 8, as waiting on I/O takes no core.
+    CFileReadPlan(const CStringList& files, int jobs);
     ~CFileReadPlan();
     CFileReadPlan(const CFileReadPlan&) = delete;
     CFileReadPlan& operator=(const CFileReadPlan&) = delete;
 
-    // How many files are read at once, the reader's included: 1 reads one file after another
-    // as without a plan; 0 (the default) chooses by the device under the first file: 2 on a
-    // rotational or optical device (one thread ahead, taking the files in order, so the head
-    // does not seek between files), else the core count with a floor of 8, as waiting on I/O
-    // takes no core.
-    static void SetJobs(int jobs);
-
-    // Called by CFile on every open: the reader has reached `path`. The file's whole contents
-    // when they were read ahead and the file is unchanged since; `locking` opens (those that
-    // take the shared lock) only.
-    static std::optional<std::vector<char>> NoteOpen(const char* path, bool locking);
+    // Called by a CFile opened with this plan: the reader has reached `path`. The file's whole
+    // contents when they were read ahead and the file is unchanged since; `locking` opens
+    // (those that take the shared lock) only. A path that is not the next planned one gets
+    // nothing and moves nothing.
+    std::optional<std::vector<char>> NoteOpen(const char* path, bool locking);
 
 private:
     struct State;

@@ -35,22 +35,30 @@ void OnBusError(int signal, siginfo_t* info, void* context)
     ::signal(SIGBUS, SIG_DFL);
 }
 
-void InstallBusErrorHandler()
+}  // namespace
+
+void AfxInstallBusErrorHandler()
 {
-    struct sigaction action{};
-    action.sa_sigaction = OnBusError;
-    // SA_NODEFER: the jump out of the handler leaves SIGBUS unblocked, with no mask to restore.
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, &g_previousBusAction);
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action{};
+        action.sa_sigaction = OnBusError;
+        // SA_NODEFER: the jump out of the handler leaves SIGBUS unblocked, with no mask to restore.
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &g_previousBusAction);
+    });
 }
 
-}  // namespace
+bool AfxBusErrorHandlerInPlace()
+{
+    struct sigaction current{};
+    return ::sigaction(SIGBUS, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) &&
+           current.sa_sigaction == OnBusError;
+}
 
 bool CopyFromMapping(void* to, const void* from, std::size_t count)
 {
-    static std::once_flag installed;
-    std::call_once(installed, InstallBusErrorHandler);
     sigjmp_buf faultReturn;
     if (sigsetjmp(faultReturn, 0) != 0)
         return false;
@@ -66,6 +74,9 @@ std::size_t MappedFileWindow::Copy(int fd, off_t size, off_t offset, void* buffe
         return 0;
     if (!m_pView || offset < m_viewOffset || offset >= m_viewOffset + static_cast<off_t>(m_viewLength)) {
         Unmap();
+        // One look per window (4 MiB): a fault with nobody to catch it would end the process.
+        if (!AfxBusErrorHandlerInPlace())
+            return 0;
         const off_t start = offset - offset % static_cast<off_t>(kWindowSize);
         const auto length = static_cast<std::size_t>(std::min<off_t>(kWindowSize, size - start));
         void* view = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, start);

@@ -5,8 +5,10 @@
 // the file and is never more than kWindowSize long, so the process maps only that much of it.
 //
 // A file cut short underneath the window, or a page the device cannot deliver, makes the copy
-// fail rather than ending the process (the fault is caught); the caller then reads from that
-// point with read(), which reports the same state the ordinary way.
+// fail rather than ending the process (the fault is caught by the handler that
+// AfxInstallBusErrorHandler installs); the caller then reads from that point with read(), which
+// reports the same state the ordinary way. Without that handler in place (not installed yet, or
+// replaced since) no window is mapped, and the caller reads with read() from the start.
 #include <cstddef>
 #include <sys/types.h>
 
@@ -32,6 +34,14 @@ private:
     std::size_t m_viewLength = 0;
 };
 
+// The program's start-up installs the SIGBUS handler of mapped reads, once, before it starts a
+// thread: a fault inside CopyFromMapping then makes the copy fail, and any other fault goes to
+// the handler that was there before (or ends the process as it would have). A handler
+// installed later takes SIGBUS away from it; the window notices and stops mapping files.
+void AfxInstallBusErrorHandler();
+// Whether that handler is the one SIGBUS reaches now.
+bool AfxBusErrorHandlerInPlace();
+
 // Copies `count` bytes from a file mapping; false when a page of it could not be read (the
-// fault is caught, and `to` holds part of the bytes).
+// fault is caught, and `to` holds part of the bytes). Only while AfxBusErrorHandlerInPlace().
 bool CopyFromMapping(void* to, const void* from, std::size_t count);

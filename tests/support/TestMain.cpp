@@ -1,12 +1,14 @@
 // The tests' start: like the programs, hand the program's resources and the headless backend to
 // the layer first.
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/posix/MappedFileWindow.h"
 #include "res/AppResources.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
     AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     ::testing::InitGoogleTest(&argc, argv);

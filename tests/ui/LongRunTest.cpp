@@ -174,8 +174,8 @@ TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)
 
     EXPECT_TRUE(m_dialog->IsEnded());
     EXPECT_EQ(CFile::GetTotalBytesRead(), start);
-    // The scan itself stopped: the sorter holds only the files of the folders listed before.
-    EXPECT_LT(m_dialog->m_SortList.GetCount(), kFolders);
+    // The scan itself stopped: it found only the files of the folders listed before.
+    EXPECT_LT(m_dialog->m_nFilesFound, kFolders);
     EXPECT_TRUE(ShownLines().empty());
     EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
     EXPECT_TRUE(m_backend->m_messages.empty());

@@ -193,9 +193,9 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     EXPECT_TRUE(PrintEnabled());
 }
 
-// What a person watching the window sees: the wait cursor while the lines come, the files found
-// before the first line, every line as it comes; the cursor back to normal after.
-TEST_F(ComputeRunTest, AWatcherSeesEachLineAndTheProgressUnderTheWaitCursor)
+// What a person watching the window sees: the wait cursor while the lines come, every line as it
+// comes; the cursor back to normal after.
+TEST_F(ComputeRunTest, AWatcherSeesEachLineUnderTheWaitCursor)
 {
     m_tree.Write("d/a", "alpha");
     m_tree.Write("d/b", "beta");
@@ -213,14 +213,11 @@ TEST_F(ComputeRunTest, AWatcherSeesEachLineAndTheProgressUnderTheWaitCursor)
                 busy.push_back(backend.m_bBusy);
             }
         }
-        void ProgressChanged(const RunProgress& now) override { progress.push_back(now); }
         const CHeadlessBackend& backend;
         std::vector<std::string> lines;
         std::vector<bool> busy;
-        std::vector<RunProgress> progress;
     } watcher(*m_backend);
     m_backend->watcher = &watcher;
-    const ULONGLONG readBefore = CFile::GetTotalBytesRead();
     Compute();
     m_backend->watcher = nullptr;
 
@@ -228,17 +225,6 @@ TEST_F(ComputeRunTest, AWatcherSeesEachLineAndTheProgressUnderTheWaitCursor)
     ASSERT_EQ(watcher.busy.size(), 5u);  // three files, the separator, the total
     EXPECT_EQ(std::count(watcher.busy.begin(), watcher.busy.end(), true), 5);
     EXPECT_FALSE(m_backend->m_bBusy);
-
-    // The scan finds all three files before the first line appears; then the lines are counted.
-    const auto firstShown = std::find_if(watcher.progress.begin(), watcher.progress.end(),
-                                         [](const RunProgress& p) { return p.linesShown > 0; });
-    ASSERT_NE(firstShown, watcher.progress.begin());
-    ASSERT_NE(firstShown, watcher.progress.end());
-    EXPECT_EQ(std::prev(firstShown)->linesListed, 3);
-    EXPECT_EQ(std::prev(firstShown)->linesShown, 0);
-    EXPECT_EQ(watcher.progress.back().linesShown, 5);
-    EXPECT_EQ(watcher.progress.back().linesListed, 3);
-    EXPECT_EQ(watcher.progress.back().bytesRead - readBefore, 14u);
 }
 
 TEST_F(ComputeRunTest, FileThatChangesDuringItsReadStopsTheRun)

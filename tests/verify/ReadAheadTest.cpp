@@ -53,7 +53,6 @@ struct AfterFirstLine : IHeadlessWatcher
         }
         threadsSeen = std::max(threadsSeen, ThreadCount());
     }
-    void ProgressChanged(const RunProgress&) override {}
     std::function<void()> action;
     int threadsSeen = 0;
 };
@@ -61,12 +60,6 @@ struct AfterFirstLine : IHeadlessWatcher
 class ReadAheadTest : public VerifyFixture
 {
 protected:
-    void TearDown() override
-    {
-        CFileReadPlan::SetJobs(0);
-        VerifyFixture::TearDown();
-    }
-
     struct Outcome
     {
         std::vector<std::string> lines, messages;
@@ -77,7 +70,7 @@ protected:
     {
         VerifyFixture::TearDown();
         SetUp();
-        CFileReadPlan::SetJobs(jobs);
+        m_dialog.m_nReadJobs = jobs;
         Select(directory);
         if (fileByFile) {
             Click(IDC_FILE_BY_FILE);

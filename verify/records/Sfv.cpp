@@ -1,6 +1,6 @@
-#include "cli/Sfv.h"
+#include "verify/records/Sfv.h"
 
-#include "cli/Record.h"
+#include "verify/ResultLines.h"
 
 std::string FormatSfvHead(std::string_view date)
 {
@@ -18,6 +18,6 @@ bool AppendSfvLine(std::string& sfv, std::string_view relativePath, DWORD quenvi
     if (relativePath.front() == ';' || relativePath.front() == ' ' || relativePath.front() == '\t')
         sfv += "./";
     sfv += relativePath;
-    sfv += ' ' + CrcText(~quenvikCrc) + '\n';
+    ((sfv += ' ') += CrcText(~quenvikCrc).GetString()) += '\n';
     return true;
 }

@@ -2,7 +2,7 @@
 // Simple File Verification files for other tools (cksfv, rhash -c, ...): comment lines starting
 // with ';', then "PATH CRC" lines with the standard CRC-32 (the bitwise NOT of Quenvik's
 // CRC-32/JAMCRC) in upper-case hexadecimal. Paths are relative and written as raw bytes.
-#include "platform/Afx.h"
+#include "platform/core/WinTypes.h"
 
 #include <string>
 #include <string_view>

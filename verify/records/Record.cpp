@@ -1,7 +1,9 @@
-#include "cli/Record.h"
+#include "verify/records/Record.h"
 
 #include "platform/core/LineEscape.h"
 #include "platform/core/Utf8.h"
+#include "platform/posix/CFile.h"
+#include "verify/ResultLines.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,22 +58,15 @@ std::string LineError(std::size_t number, const std::string& text)
 
 }  // namespace
 
-std::string CrcText(DWORD crc)
-{
-    char text[9];
-    std::snprintf(text, sizeof text, "%08lX", crc & 0xFFFFFFFFul);
-    return text;
-}
-
 std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative)
 {
     return std::string(kRecordFirstLine) + "\ndirectory: " + EscapeResultLine(directory) + "\ndate: " +
-           std::string(date) + "\nfiles: " + std::to_string(files) + "\ncumulative: " + CrcText(cumulative) + "\n";
+           std::string(date) + "\nfiles: " + std::to_string(files) + "\ncumulative: " + CrcText(cumulative).GetString() + "\n";
 }
 
 std::string FormatRecordFileLine(DWORD crc, std::string_view relativePath)
 {
-    return CrcText(crc) + " " + EscapeResultLine(relativePath) + "\n";
+    return CrcText(crc).GetString() + (" " + EscapeResultLine(relativePath)) + "\n";
 }
 
 std::string_view VerificationRecord::Path(std::size_t index) const

@@ -1,4 +1,4 @@
-#include "cli/OutputFile.h"
+#include "verify/records/OutputFile.h"
 
 #include "platform/posix/CAtomicFile.h"
 

@@ -12,7 +12,7 @@
 //
 // The file lines are in the run's order; each holds the file's own CRC-32/JAMCRC, one space and
 // its path. Reading is strict: any line out of this form is an error naming its line number.
-#include "platform/Afx.h"
+#include "platform/core/WinTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +20,6 @@
 #include <vector>
 
 constexpr char kRecordFirstLine[] = "Quenvik record 1";
-
-// A CRC as eight upper-case hexadecimal digits.
-std::string CrcText(DWORD crc);
 
 // The head of a record, up to and including the cumulative line.
 std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative);

@@ -1,0 +1,81 @@
+#include "cli/ExitStatus.h"
+#include "cli/Jobs.h"
+#include "cli/TerminalOutput.h"
+#include "platform/core/LineEscape.h"
+#include "verify/ComputeRun.h"
+#include "verify/ResultLines.h"
+#include "verify/records/Compare.h"
+
+namespace {
+
+// The compare's lines as they are found: each path escaped as result lines are, the rest as the
+// compare words it.
+class CTerminalCompareSink : public CCompareSink
+{
+public:
+    explicit CTerminalCompareSink(CTerminalOutput& out) : m_out(out) {}
+
+    void Difference(const char* kind, std::string_view relativePath, const char* reason) override
+    {
+        m_out.RawLine(std::string(kind) + ": " + EscapeResultLine(relativePath) +
+                      (reason ? std::string(" (") + reason + ")" : std::string()));
+    }
+    void SummaryLine(const CString& text) override { m_out.RawLine(text.View()); }
+
+private:
+    CTerminalOutput& m_out;
+};
+
+// The compare's run as the terminal shows it: progress on a terminal, and the scan's news before
+// any file is read.
+class CComparePrinter : public CRunObserver
+{
+public:
+    CComparePrinter(CTerminalOutput& out, CRecordCompare& compare) : m_out(out), m_compare(compare) {}
+
+    void OnScanProgress(int nFilesFound) override { m_out.FilesFound(nFilesFound); }
+    void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
+    {
+        if (files.IsEmpty())
+            m_out.Line(NoFilesLine().View());  // every file of the record is missing
+        if (!scan.unreadableFolders.empty())
+            m_out.Message(std::string(UnreadableFoldersMessage(scan).View()));
+        m_compare.OnFilesListed(files, scan);
+    }
+    void OnFileStarted(int, const CString& strPath) override { m_strCurrentFile = strPath; }
+    void OnProgress(const CRunProgress& progress) override
+    {
+        m_out.FilesRead(progress.nFilesDone, progress.nFiles, progress.nBytesRead);
+    }
+    void OnFileDone(const CFileDigest& digest) override { m_compare.OnFileDone(digest); }
+    void OnFileError(int nIndex, const CString& strPath, const CFileException& error) override
+    {
+        m_compare.OnFileError(nIndex, strPath, error);
+    }
+
+    const CString& CurrentFile() const { return m_strCurrentFile; }
+
+private:
+    CTerminalOutput& m_out;
+    CRecordCompare& m_compare;
+    CString m_strCurrentFile;
+};
+
+}  // namespace
+
+int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerminalOutput& out)
+{
+    CRunSettings settings;
+    settings.strDirectory = o.directory->c_str();
+    settings.nJobs = o.nJobs;
+    settings.bGoOnAfterFileErrors = true;
+    CTerminalCompareSink sink(out);
+    CRecordCompare compare(record, settings.strDirectory, sink);
+    CComparePrinter printer(out, compare);
+    CRunResult result;
+    if (!RunGuarded([&] { result = CComputeRun(settings, printer).Run(); }, out, printer.CurrentFile()))
+        return kReadError;
+    out.ClearProgress();
+    const CompareCounts counts = compare.Finish(result);
+    return counts.Differs() ? kMismatch : counts.unreadable > 0 ? kReadError : kVerified;
+}

@@ -1,0 +1,141 @@
+#include "cli/ExitStatus.h"
+#include "cli/Jobs.h"
+#include "cli/TerminalOutput.h"
+#include "platform/core/LineEscape.h"
+#include "verify/ComputeRun.h"
+#include "verify/ResultLines.h"
+#include "verify/records/RunRecorder.h"
+
+#include <functional>
+
+namespace {
+
+// The run as the terminal shows it: each file's line as soon as the file is read, progress on
+// a terminal, and the lines kept for a report.
+class CResultPrinter : public CRunObserver
+{
+public:
+    CResultPrinter(CTerminalOutput& out, const CRunSettings& settings, CRunObserver& recorder, bool bKeepLines)
+        : m_out(out), m_settings(settings), m_recorder(recorder), m_bKeepLines(bKeepLines)
+    {
+    }
+
+    void OnScanProgress(int nFilesFound) override { m_out.FilesFound(nFilesFound); }
+    void OnFilesListed(const CStringList& files, const CTreeScan&) override
+    {
+        if (files.IsEmpty())
+            Line(NoFilesLine());
+    }
+    void OnFileStarted(int, const CString& strPath) override { m_strCurrentFile = strPath; }
+    void OnProgress(const CRunProgress& progress) override
+    {
+        m_out.FilesRead(progress.nFilesDone, progress.nFiles, progress.nBytesRead);
+    }
+    void OnFileDone(const CFileDigest& digest) override
+    {
+        m_recorder.OnFileDone(digest);
+        Line(FileResultLine(digest, m_settings.strDirectory.GetLength(), m_settings.bFileByFile));
+    }
+
+    void Line(const CString& line)
+    {
+        m_out.Line(line.View());
+        if (m_bKeepLines)
+            m_lines.AddTail(line);
+    }
+
+    const CString& CurrentFile() const { return m_strCurrentFile; }
+    const CStringList& Lines() const { return m_lines; }
+
+private:
+    CTerminalOutput& m_out;
+    const CRunSettings& m_settings;
+    CRunObserver& m_recorder;
+    bool m_bKeepLines;
+    CString m_strCurrentFile;
+    CStringList m_lines{256};
+};
+
+// Why the run's record and SFV file are not written (they hold a run that read every file), or
+// nullptr when they are.
+const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result)
+{
+    if (status == kNoFiles)
+        return "there are no files";
+    if (status > kMismatch || !result.ReadEverything())
+        return "not every file was read";
+    return nullptr;
+}
+
+// Writes the record and the SFV file of a run that read every file; FALSE after a message when
+// one cannot be written.
+bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const CToolOptions& o)
+{
+    try {
+        if (!o.recordPath.empty())
+            recorder.WriteRecord(o.recordPath.c_str(), result);
+        if (!o.sfvPath.empty()) {
+            for (const std::string& path : recorder.LeftOutOfSfv())
+                std::fprintf(stderr, "quenvik-verify: left out of the SFV file, which cannot name it: %s\n",
+                             EscapeResultLine(path).c_str());
+            recorder.WriteSfv(o.sfvPath.c_str());
+        }
+    } catch (const CFileException& error) {
+        PrintMessage(std::string(error.GetErrorMessage().View()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunComputeJob(const CToolOptions& o, CTerminalOutput& out)
+{
+    CRunSettings settings;
+    settings.strDirectory = o.directory->c_str();
+    settings.bFileByFile = o.bFileByFile;
+    settings.nJobs = o.nJobs;
+    if (o.expected) {
+        CString expected = o.expected->c_str();
+        expected.MakeUpper();
+        settings.expectedCrc = expected;
+    }
+    CRunRecorder recorder(settings.strDirectory, !o.recordPath.empty(), !o.sfvPath.empty());
+    CResultPrinter printer(out, settings, recorder, !o.pdfPath.empty());
+
+    CRunResult result;
+    int status = kVerified;
+    if (!RunGuarded([&] { result = CComputeRun(settings, printer).Run(); }, out, printer.CurrentFile())) {
+        result.end = RunEnd::kStopped;  // nothing of it can be trusted
+        status = kReadError;
+    } else if (result.end == RunEnd::kFileError) {
+        out.Message(NameTheFileRead(result.firstError->GetErrorMessage(), result.strFirstErrorFile));
+        status = kReadError;
+    } else if (result.end == RunEnd::kNoFiles) {
+        status = kNoFiles;
+    } else if (result.end == RunEnd::kCompleted) {
+        const CString* expected = settings.expectedCrc ? &*settings.expectedCrc : nullptr;
+        for (const CString& line : SummaryLines(result.nFiles, !o.bFileByFile, result.dwCumulative, expected))
+            printer.Line(line);
+        status = result.verdict == RunVerdict::kFails ? kMismatch : kVerified;
+    }
+    if (status == kNoFiles || status <= kMismatch) {
+        if (!result.scan.unreadableFolders.empty())
+            out.Message(std::string(UnreadableFoldersMessage(result.scan).View()));
+    }
+    out.ClearProgress();
+    std::fflush(stdout);
+
+    if (const char* notWritten = WhyRunFilesAreNotWritten(status, result)) {
+        for (const auto& [path, what] : {std::pair{&o.recordPath, "record"}, {&o.sfvPath, "SFV file"}})
+            if (!path->empty())
+                PrintMessage(std::string(notWritten) + ", so the " + what + " was not written: " + *path);
+    } else if (!WriteRunFiles(recorder, result, o)) {
+        status = kUsage;
+    }
+    if (!o.pdfPath.empty() && !WriteReport(o, printer.Lines()))
+        status = kUsage;
+    if (status == kVerified && !result.scan.unreadableFolders.empty())
+        status = kUnreadableFolders;
+    return status;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The jobs of quenvik-verify, each run through the run engine; each gives the exit status.
+#include "cli/ToolOptions.h"
+#include "platform/core/CStringList.h"
+
+#include <functional>
+
+class CTerminalOutput;
+
+// A Compute run: the result lines, then the record, the SFV file and the report asked for.
+int RunComputeJob(const CToolOptions& options, CTerminalOutput& out);
+// The tree against a record: one line per difference, the count and the verdict.
+int RunCompareJob(const CToolOptions& options, const VerificationRecord& record, CTerminalOutput& out);
+
+// A report of `lines` (the run's result lines) written to options.pdfPath: FALSE after a message
+// when it cannot be written.
+bool WriteReport(const CToolOptions& options, const CStringList& lines);
+
+// Runs `job`; an exception it lets escape (memory exhausted, say) is reported as the window's
+// dispatch reports it, naming `currentFile` when one is being read, and gives `false`.
+bool RunGuarded(const std::function<void()>& job, CTerminalOutput& out, const CString& currentFile);

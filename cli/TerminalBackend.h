@@ -1,0 +1,27 @@
+#pragma once
+// The backend of quenvik-verify: no window system and nobody to answer. A message box's text
+// goes to whoever the tool names (stderr) and is answered with OK; every other service answers
+// as a cancel would.
+#include "platform/window/Backend.h"
+
+#include <functional>
+
+class CTerminalBackend : public CBackend
+{
+public:
+    explicit CTerminalBackend(std::function<void(const CString&)> showMessage) : m_showMessage(std::move(showMessage)) {}
+
+    void RunModalLoop(CDialog&) override {}
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    void MessageBeep(UINT) override {}
+    void WaitCursorChanged(bool) override {}
+    std::optional<CString> BrowseForFolder(FolderBrowserSession&) override { return std::nullopt; }
+    CProfileStore& ProfileStore() override;
+    INT_PTR PrintDialog(PRINTDLG& request) override { return onPrintDialog ? onPrintDialog(request) : IDCANCEL; }
+
+    // Answers the Print dialog: IDOK with a device context in request.hDC, or a cancel.
+    std::function<INT_PTR(PRINTDLG&)> onPrintDialog;
+
+private:
+    std::function<void(const CString&)> m_showMessage;
+};

@@ -1,0 +1,204 @@
+#include "cli/ToolOptions.h"
+
+#include "about/VersionAboutDlg.h"
+#include "cli/ExitStatus.h"
+#include "cli/HelpText.h"
+#include "cli/TerminalOutput.h"
+#include "platform/core/LineEscape.h"
+#include "verify/records/OutputFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+bool IsHex(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// "--NAME FILE" or "--NAME=FILE" for one of `options`: TRUE when `arg` is one of them, with its
+// value stored, or `problem` set when the value is missing.
+bool TakeFileOption(const std::string& arg, int argc, char** argv, int& i,
+                    std::initializer_list<std::pair<const char*, std::string*>> options, std::string& problem)
+{
+    for (const auto& [name, value] : options) {
+        const std::string withValue = std::string(name) + "=";
+        if (arg == name) {
+            if (++i == argc || argv[i][0] == '\0')
+                problem = std::string(name) + " needs a file name";
+            else
+                *value = argv[i];
+            return true;
+        }
+        if (arg.rfind(withValue, 0) == 0) {
+            *value = arg.substr(withValue.size());
+            if (value->empty())
+                problem = std::string(name) + " needs a file name";
+            return true;
+        }
+    }
+    return false;
+}
+
+// "--NAME VALUE" or "--NAME=VALUE": TRUE when `arg` is the option, with `value` set, or
+// `problem` when the value is missing.
+bool TakeValueOption(const std::string& arg, const char* name, const char* missing, int argc, char** argv, int& i,
+                     std::string& value, std::string& problem)
+{
+    const std::string withValue = std::string(name) + "=";
+    if (arg == name) {
+        if (++i == argc)
+            problem = missing;
+        else
+            value = argv[i];
+        return true;
+    }
+    if (arg.rfind(withValue, 0) == 0) {
+        value = arg.substr(withValue.size());
+        return true;
+    }
+    return false;
+}
+
+// Whether every output file named can be written; else a message names the first that cannot.
+bool OutputFilesCanBeWritten(std::initializer_list<std::pair<const std::string&, const char*>> outputs)
+{
+    for (const auto& [path, what] : outputs) {
+        if (path.empty())
+            continue;
+        if (const std::string problem = OutputFileProblem(path); !problem.empty()) {
+            PrintMessage("cannot write " + std::string(what) + " to " + path + ": " + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The argument as the kernel reads it: ".." after a link leads up from the link's target, so
+// such a path is resolved on disk, not as text.
+std::string AbsoluteDirectory(const std::string& argument)
+{
+    const std::filesystem::path given = std::filesystem::absolute(argument);
+    std::error_code error;
+    const bool goesUp = std::any_of(given.begin(), given.end(), [](const auto& part) { return part == ".."; });
+    std::string path = (goesUp ? std::filesystem::canonical(given, error) : given.lexically_normal()).string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The product name and file version from the executable's own version record.
+int PrintVersion()
+{
+    CVersionAboutDlg reader;
+    const CString product = reader.GetProductName();
+    const CString version = reader.GetFileVersion();
+    if (!reader.m_bLoaded) {
+        std::fputs("quenvik-verify: this executable has no readable version record\n", stderr);
+        return kUsage;
+    }
+    std::printf("quenvik-verify (%s) %s\n", product.GetString(), version.GetString());
+    return kVerified;
+}
+
+// The arguments one by one; `problem` says what is wrong with them.
+std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
+{
+    std::string problem;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelpText, stdout);
+            return FinishOutput(kVerified, "the help text");
+        }
+        if (arg == "--version")
+            return FinishOutput(PrintVersion(), "the version");
+        if (arg == "--file-by-file") {
+            o.bFileByFile = true;
+        } else if (arg == "--unknown") {
+            o.bUnknown = true;
+        } else if (TakeValueOption(arg, "--jobs", "--jobs needs a number", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return Usage(problem);
+            const bool digits = !value.empty() && value.size() <= 4 &&
+                                std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!digits || std::stoi(value) < 1)
+                return Usage("--jobs takes a number from 1 to 9999");
+            o.nJobs = std::stoi(value);
+        } else if (TakeValueOption(arg, "--expected", "--expected needs a value", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return Usage(problem);
+            o.expected = value;
+        } else if (TakeFileOption(arg, argc, argv, i,
+                                  {{"--save", &o.recordPath}, {"--sfv", &o.sfvPath}, {"--compare", &o.comparePath}, {"--pdf", &o.pdfPath}},
+                                  problem)) {
+            if (!problem.empty())
+                return Usage(problem);
+        } else if (arg == "--") {
+            if (i + 1 < argc && !o.directory)
+                o.directory = argv[++i];
+            if (i + 1 < argc)
+                return Usage("only one directory can be given");
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            return Usage("unknown option " + arg);
+        } else if (o.directory) {
+            return Usage("only one directory can be given");
+        } else {
+            o.directory = arg;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CToolRequest ParseToolArguments(int argc, char** argv)
+{
+    CToolRequest request;
+    CToolOptions& o = request.options;
+    if ((request.finished = TakeArguments(argc, argv, o)))
+        return request;
+    if (!o.comparePath.empty()) {
+        if (o.bFileByFile || o.expected || o.bUnknown || !o.recordPath.empty() || !o.sfvPath.empty() || !o.pdfPath.empty()) {
+            request.finished = Usage("--compare takes only a record and a directory");
+            return request;
+        }
+        std::string error;
+        if (!request.record.Read(o.comparePath.c_str(), error)) {
+            std::fprintf(stderr, "quenvik-verify: %s: %s\n", EscapeResultLine(o.comparePath).c_str(), error.c_str());
+            request.finished = kUsage;
+            return request;
+        }
+        if (!o.directory)
+            o.directory = request.record.Directory();
+    }
+    const char* problem = nullptr;
+    if (!o.directory)
+        problem = "no directory given";
+    else if (o.expected && o.bUnknown)
+        problem = "--expected and --unknown exclude each other";
+    else if (o.expected && o.bFileByFile)
+        problem = "--expected has no meaning with --file-by-file";
+    else if (o.expected && (!IsHex(*o.expected) || o.expected->size() != 8))
+        problem = "the expected CRC must be 8 hexadecimal digits";
+    if (problem) {
+        request.finished = Usage(problem);
+        return request;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(*o.directory, error)) {
+        PrintMessage(*o.directory + ": not a directory that can be read");
+        request.finished = kUsage;
+        return request;
+    }
+    if (!OutputFilesCanBeWritten({{o.recordPath, "the record"}, {o.sfvPath, "the SFV file"}, {o.pdfPath, "the report"}})) {
+        request.finished = kUsage;
+        return request;
+    }
+    o.directory = AbsoluteDirectory(*o.directory);
+    return request;
+}

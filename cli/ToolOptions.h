@@ -1,0 +1,28 @@
+#pragma once
+// quenvik-verify's command line: the options as given, then checked together.
+#include "verify/records/Record.h"
+
+#include <optional>
+#include <string>
+
+struct CToolOptions
+{
+    bool bFileByFile = false;
+    bool bUnknown = false;
+    std::optional<std::string> expected;
+    std::optional<std::string> directory;
+    std::string recordPath, sfvPath, comparePath, pdfPath;
+    int nJobs = 0;  // 0: as the device suits
+};
+
+// What the command line asks for: a job with its options, or an answer already given (help,
+// version, a usage error), with the exit status to end with.
+struct CToolRequest
+{
+    std::optional<int> finished;
+    CToolOptions options;
+    VerificationRecord record;  // read when comparing
+};
+
+// Parses and checks the arguments; messages and texts it gives go to stdout and stderr.
+CToolRequest ParseToolArguments(int argc, char** argv);

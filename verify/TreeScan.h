@@ -1,0 +1,25 @@
+#pragma once
+// The scan of a run: every file below a directory, by full path, in the fixed order (the sorted
+// list's: collation with letter case ignored, then the bytes), so the same tree always gives the
+// same sequence. FIFOs, sockets, devices, files of pseudo file systems and links that lead
+// nowhere have no contents and are left out; so are the files of folders that cannot be listed,
+// which the scan names instead.
+#include "platform/core/CString.h"
+#include "platform/core/CStringList.h"
+#include "platform/posix/CFileException.h"
+
+#include <vector>
+
+class CRunObserver;
+
+struct CTreeScan
+{
+    // Folders that could not be listed, as the walk met them, and the first in path order.
+    std::vector<CString> unreadableFolders;
+    CString strFirstUnreadableFolder;
+};
+
+// Fills `files` (emptied first) with the files below `strDirectory` in order; the observer, when
+// given, hears of the files found as the walk goes. A stop the user asks for (CUserException,
+// before each folder) leaves the scan.
+CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CRunObserver* observer = nullptr);

@@ -1,0 +1,66 @@
+#pragma once
+// Compare: the tree as it is now against a verification record, as an observer of a Compute run
+// that goes on after file errors (the same scan, order and file digest as any run). One
+// difference per line, in the run's order:
+//   changed: PATH   missing: PATH   new: PATH   unreadable: PATH (reason)
+// then "N files: A changed, B missing, C new, D unreadable" and the cumulative verdict. Paths of
+// the record are only looked up among the scanned files, never opened.
+#include "verify/RunObserver.h"
+#include "verify/RunResult.h"
+#include "verify/records/Record.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct CompareCounts
+{
+    std::size_t files = 0;  // in the tree now
+    std::size_t changed = 0;
+    std::size_t missing = 0;
+    std::size_t added = 0;
+    std::size_t unreadable = 0;
+    bool cumulativeMatches = false;
+
+    // Anything that is not just a file that could not be read.
+    bool Differs() const { return changed + missing + added > 0 || (unreadable == 0 && !cumulativeMatches); }
+};
+
+// Where the compare's lines go, as it finds them.
+class CCompareSink
+{
+public:
+    virtual ~CCompareSink() = default;
+    // `kind` is "changed", "missing", "new" or "unreadable"; `reason` is null or why.
+    virtual void Difference(const char* kind, std::string_view relativePath, const char* reason) = 0;
+    // The count line and the cumulative lines, as the window words them.
+    virtual void SummaryLine(const CString& text) = 0;
+};
+
+// A file error's cause as the compare names it ("access denied", "not found", ...).
+const char* FileErrorReason(int cause);
+
+class CRecordCompare : public CRunObserver
+{
+public:
+    CRecordCompare(const VerificationRecord& record, const CString& strDirectory, CCompareSink& sink);
+    ~CRecordCompare() override;
+
+    void OnFilesListed(const CStringList& files, const CTreeScan& scan) override;
+    void OnFileDone(const CFileDigest& digest) override;
+    void OnFileError(int nIndex, const CString& strPath, const CFileException& error) override;
+
+    // After the run: the record's files not seen yet, the count and the verdict.
+    CompareCounts Finish(const CRunResult& result);
+
+private:
+    class MissingFiles;
+    // The record's index of a file of the run, after the missing files before it are reported.
+    std::size_t Reach(const CString& strPath);
+
+    const VerificationRecord& m_record;
+    std::string m_strDirectory;
+    CCompareSink& m_sink;
+    CompareCounts m_counts;
+    std::unique_ptr<MissingFiles> m_missing;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Keeps each file's own CRC while a Compute run reads the tree, so that the verification record
+// and the SFV file are written afterwards without reading a file twice.
+#include "verify/RunObserver.h"
+#include "verify/RunResult.h"
+
+#include <string>
+#include <vector>
+
+class CRunRecorder : public CRunObserver
+{
+public:
+    // The record's and the SFV file's lines are kept only when asked for.
+    CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv);
+
+    void OnFileDone(const CFileDigest& digest) override;
+
+    // Both throw CFileException; the target is replaced only by a complete file. `result` is the
+    // run's, which read every file.
+    void WriteRecord(LPCTSTR fileName, const CRunResult& result) const;
+    void WriteSfv(LPCTSTR fileName) const;
+    // The record paths of files that SFV cannot name, left out of the SFV file.
+    const std::vector<std::string>& LeftOutOfSfv() const { return m_leftOutOfSfv; }
+
+private:
+    bool m_bRecord;
+    bool m_bSfv;
+    std::string m_strDate;
+    std::string m_strDirectory;
+    std::string m_recordLines;
+    std::string m_sfvLines;
+    std::vector<std::string> m_leftOutOfSfv;
+};
