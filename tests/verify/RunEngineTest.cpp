@@ -1,0 +1,244 @@
+// The run engine, the main window and quenvik-verify on one table of trees: the engine's result
+// and what its observer hears, the window's lines and messages, and the tool's lines, messages
+// and exit status all agree with the table, so the two front ends cannot disagree.
+#include "tests/cli/ToolRun.h"
+#include "tests/support/NoAccessOverride.h"
+#include "tests/support/TroublesomeTrees.h"
+#include "tests/verify/VerifyFixture.h"
+#include "verify/ComputeRun.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kSeparator(50, '-');
+
+// What the observer heard, in order, and the files it was told of.
+struct Heard : CRunObserver
+{
+    void OnScanProgress(int n) override { found = n; }
+    void OnFilesListed(const CStringList& files, const CTreeScan&) override
+    {
+        steps.push_back("listed " + std::to_string(files.GetCount()));
+    }
+    void OnFileStarted(int index, const CString&) override { steps.push_back("start " + std::to_string(index)); }
+    void OnProgress(const CRunProgress& progress) override
+    {
+        EXPECT_GE(progress.nBytesRead, bytes);  // never backwards
+        bytes = progress.nBytesRead;
+        done = progress.nFilesDone;
+    }
+    void OnFileDone(const CFileDigest& d) override
+    {
+        steps.push_back("done " + std::to_string(d.nIndex));
+        own.emplace_back(std::string(d.strPath.View()), CCrc32Text(d.OwnCrc()), d.nLength);
+    }
+    void OnFileError(int index, const CString&, const CFileException& error) override
+    {
+        steps.push_back("error " + std::to_string(index) + " " + std::to_string(error.m_cause));
+    }
+    static std::string CCrc32Text(DWORD crc)
+    {
+        char text[9];
+        std::snprintf(text, sizeof text, "%08lX", crc);
+        return text;
+    }
+
+    int found = 0, done = 0;
+    ULONGLONG bytes = 0;
+    std::vector<std::string> steps;
+    std::vector<std::tuple<std::string, std::string, ULONGLONG>> own;  // path, own CRC, length
+};
+
+struct Case
+{
+    const char* name;
+    bool fileByFile;
+    std::optional<std::string> expected;  // Whole Disk with this value typed; else unknown
+    RunEnd end;
+    RunVerdict verdict;
+    std::vector<std::string> steps;  // what the observer hears
+    std::vector<std::string> lines;  // what the window lists and the tool prints
+    std::string message;             // the one message, by the window and (after "quenvik-verify: ") the tool
+    int status;                      // the tool's exit status
+    bool unprivileged = false;       // the tree is only troubled for a user without overrides
+};
+
+class RunEngineTest : public VerifyFixture
+{
+protected:
+    // d/a "alpha", d/sub/b "beta", d/sub/c "" (in that order).
+    void WriteTree()
+    {
+        m_tree.Write("d/a", "alpha");
+        m_tree.Write("d/sub/b", "beta");
+        m_tree.Write("d/sub/c", "");
+    }
+
+    std::vector<Case> Cases()
+    {
+        const std::string all = CrcOf({"alpha", "beta"});
+        std::string lower = all;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string wrong = all == "00000000" ? "00000001" : "00000000";
+        const std::vector<std::string> read3 = {"listed 3", "start 0", "done 0", "start 1", "done 1", "start 2", "done 2"};
+        const std::vector<std::string> files = {"/a", "/sub/b", "/sub/c"};
+        auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+            a.insert(a.end(), b.begin(), b.end());
+            return a;
+        };
+        return {
+            {"match", false, lower, RunEnd::kCompleted, RunVerdict::kMatches, read3,
+             with(files, {kSeparator, "Total Files = 3", "Actual Cumulative CRC = " + all, "Expected Cumulative CRC = " + all,
+                          "Cumulative CRC Matches!"}),
+             "", 0},
+            {"mismatch", false, wrong, RunEnd::kCompleted, RunVerdict::kFails, read3,
+             with(files, {kSeparator, "Total Files = 3", "Actual Cumulative CRC = " + all, "Expected Cumulative CRC = " + wrong,
+                          "------>>> CUMULATIVE CRC FAILS TO MATCH <<<-------"}),
+             "", 1},
+            {"unknown", false, std::nullopt, RunEnd::kCompleted, RunVerdict::kNone, read3,
+             with(files, {kSeparator, "Total Files = 3", "Actual Cumulative CRC = " + all}), "", 0},
+            {"file by file", true, std::nullopt, RunEnd::kCompleted, RunVerdict::kNone, read3,
+             {"/a - " + CrcOf({"alpha"}), "/sub/b - " + CrcOf({"beta"}), "/sub/c - FFFFFFFF", kSeparator, "Total Files = 3"}, "",
+             0},
+            {"file error", false, std::nullopt, RunEnd::kFileError, RunVerdict::kNone,
+             {"listed 3", "start 0", "done 0", "start 1", "error 1 " + std::to_string(CFileException::sharingViolation)},
+             {"/a"}, "A sharing violation occurred while accessing " + m_tree.Path("d/sub/b") + ".", 4},
+            {"unreadable folder", false, std::nullopt, RunEnd::kCompleted, RunVerdict::kNone,
+             {"listed 1", "start 0", "done 0"},
+             {"/a", kSeparator, "Total Files = 1", "Actual Cumulative CRC = " + CrcOf({"alpha"})},
+             "1 folder could not be read, so its files are not in the results: " + m_tree.Path("d/sub"), 5, true},
+            {"no files", false, std::nullopt, RunEnd::kNoFiles, RunVerdict::kNone, {"listed 0"},
+             {"No files in directory tree or drive not ready."}, "", 3},
+        };
+    }
+
+    // Troubles the tree as the case says; returns what undoes it.
+    std::function<void()> Trouble(const Case& c)
+    {
+        if (c.end == RunEnd::kNoFiles) {
+            std::filesystem::remove_all(m_tree.Path("d"));
+            m_tree.MakeDir("d/empty/er");
+            return [] {};
+        }
+        if (c.end == RunEnd::kFileError) {
+            const int fd = ::open(m_tree.Path("d/sub/b").c_str(), O_RDONLY | O_CLOEXEC);
+            EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+            return [fd] { ::close(fd); };
+        }
+        if (c.unprivileged) {
+            for (const char* path : {"", "/d", "/d/a"})
+                ::chmod((m_tree.Root() + path).c_str(), 0755);
+            ::chmod(m_tree.Path("d/a").c_str(), 0644);
+            ::chmod(m_tree.Path("d/sub").c_str(), 0);
+            return [this] { ::chmod(m_tree.Path("d/sub").c_str(), 0755); };
+        }
+        return [] {};
+    }
+};
+
+TEST_F(RunEngineTest, TheEngineTheWindowAndTheToolAgree)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_tree.Path("d"));
+        WriteTree();
+        const std::function<void()> undo = Trouble(c);
+        const std::string directory = m_tree.Path("d");
+
+        // The engine alone.
+        CRunSettings settings;
+        settings.strDirectory = directory.c_str();
+        settings.bFileByFile = c.fileByFile;
+        if (c.expected)
+            settings.expectedCrc = CString(c.expected->c_str());
+        Heard heard;
+        CRunResult result;
+        {
+            NoAccessOverride asAnyUser;
+            result = CComputeRun(settings, heard).Run();
+        }
+        EXPECT_EQ(result.end, c.end);
+        EXPECT_EQ(result.verdict, c.verdict);
+        EXPECT_EQ(heard.steps, c.steps);
+        EXPECT_EQ(result.nFilesRead, static_cast<int>(heard.own.size()));
+        EXPECT_EQ(result.ReadEverything(), c.status <= 1);
+        ULONGLONG bytes = 0;
+        for (const auto& file : heard.own)
+            bytes += std::get<2>(file);
+        EXPECT_EQ(heard.bytes, bytes);  // the bytes of the files read whole, and only those
+        if (c.end == RunEnd::kFileError) {
+            ASSERT_TRUE(result.firstError);
+            EXPECT_EQ(result.strFirstErrorFile, CString(m_tree.Path("d/sub/b").c_str()));
+        }
+
+        // The window.
+        TearDown();
+        SetUp();
+        Select(directory);
+        // The box may show the last run's tick while the dialog starts without it.
+        if (m_dialog.IsDlgButtonChecked(IDC_CRC_UNKNOWN))
+            Click(IDC_CRC_UNKNOWN);
+        if (c.fileByFile)
+            Click(IDC_FILE_BY_FILE);
+        else if (!c.expected)
+            Click(IDC_CRC_UNKNOWN);
+        else
+            Type(*c.expected);
+        {
+            NoAccessOverride asAnyUser;
+            Compute();
+        }
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+
+        // The tool.
+        std::string arguments = c.fileByFile ? "--file-by-file " : c.expected ? "--expected " + *c.expected + " " : "";
+        arguments += Quote(directory);
+        const std::optional<ToolRun> run = c.unprivileged ? VerifyUnprivileged(arguments) : Verify(arguments);
+        undo();
+        if (!run)
+            continue;  // no other user to be had: the engine and the window have said it
+        std::string out;
+        for (const std::string& line : c.lines)
+            out += line + "\n";
+        EXPECT_EQ(run->out, out);
+        EXPECT_EQ(run->err, c.message.empty() ? "" : "quenvik-verify: " + c.message + "\n");
+        EXPECT_EQ(run->status, c.status);
+    }
+}
+
+// Each file's own CRC and length reach the observer in Whole Disk mode too, where the register
+// runs on through the files.
+TEST_F(RunEngineTest, EachFilesOwnCrcAndLengthInEitherMode)
+{
+    WriteTree();
+    m_tree.Write("d/sub/long", std::string(5 << 20, 'q'));
+    for (bool fileByFile : {false, true}) {
+        CRunSettings settings;
+        settings.strDirectory = m_tree.Path("d").c_str();
+        settings.bFileByFile = fileByFile;
+        Heard heard;
+        const CRunResult result = CComputeRun(settings, heard).Run();
+        using Own = std::tuple<std::string, std::string, ULONGLONG>;
+        EXPECT_EQ(heard.own, (std::vector<Own>{{m_tree.Path("d/a"), CrcOf({"alpha"}), 5},
+                                              {m_tree.Path("d/sub/b"), CrcOf({"beta"}), 4},
+                                              {m_tree.Path("d/sub/c"), "FFFFFFFF", 0},
+                                              {m_tree.Path("d/sub/long"), CrcOf({std::string(5 << 20, 'q')}), 5u << 20}}))
+            << fileByFile;
+        EXPECT_TRUE(result.bCumulativeKnown);
+        EXPECT_EQ(Heard::CCrc32Text(result.dwCumulative), CrcOf({"alpha", "beta", std::string(5 << 20, 'q')})) << fileByFile;
+        EXPECT_EQ(heard.bytes, 9u + (5u << 20));
+        EXPECT_EQ(heard.found, 4);
+        EXPECT_EQ(heard.done, 4);
+    }
+}
+
+}  // namespace
