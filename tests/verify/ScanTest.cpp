@@ -95,15 +95,29 @@ TEST_F(ScanTest, LinksFifosAndPseudoFiles)
     }
 }
 
-// What a child process made in a mount namespace of its own, with a proc file system mounted at
-// `at`, wrote to `report` before it ended; or why no such mount can be had here (a skip).
+// Calls `onListed` with the number of files the scan has found, each time it finds one.
+struct ScanWatcher : IHeadlessWatcher
+{
+    void LinesAdded(const WindowState&, int, int) override {}
+    void ProgressChanged(const RunProgress& progress) override
+    {
+        if (onListed)
+            onListed(progress.linesListed);
+    }
+    std::function<void(int)> onListed;
+};
+
+// What `body`, run in a child process with a mount namespace of its own and a proc file system
+// mounted at `at`, handed to `finish` (which ends the child); or why no such mount can be had
+// here (a skip).
 struct ProcMountRun
 {
     std::string skip, report;
     int status = -1;  // the child's exit status, -1 when it did not exit
 };
 
-ProcMountRun WithProcMountedAt(const std::string& at, const std::function<std::string()>& body)
+using Finish = std::function<void(const std::string& report)>;
+ProcMountRun WithProcMountedAt(const std::string& at, const std::function<void(const Finish&)>& body)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -150,8 +164,11 @@ ProcMountRun WithProcMountedAt(const std::string& at, const std::function<std::s
             refused("mount --make-rprivate /");
         if (::mount("proc", at.c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
             refused("mount -t proc");
-        ::alarm(60);  // a guard: a walk into proc follows its links out to the whole system
-        send("R" + body());
+        ::alarm(60);  // a guard against a hang
+        body([&](const std::string& report) {
+            send("R" + report);
+            ::_exit(0);
+        });
         ::_exit(0);
     }
     ::close(channel[1]);
@@ -181,11 +198,26 @@ TEST_F(ScanTest, APseudoFileSystemMountedBelowIsNotEntered)
     m_tree.Write("m/a.txt", "a");
     const std::string at = m_tree.MakeDir("m/sub/proc");
     Select(m_tree.Path("m"));
-    const ProcMountRun run = WithProcMountedAt(at, [&] {
+    const ProcMountRun run = WithProcMountedAt(at, [&](const Finish& finish) {
+        // A walk into proc would list thousands of files (and follow its links out to the whole
+        // system): the second file found ends it.
+        ScanWatcher watcher;
+        watcher.onListed = [&](int files) {
+            if (files < 2)
+                return;
+            std::string listed = "the scan went on to more files than the tree has:\n";
+            CString line;
+            for (int i = 0; i < files; ++i) {
+                m_dialog.m_SortList.GetText(i, line);
+                listed += std::string(line.View()) + "\n";
+            }
+            finish(listed);
+        };
+        m_backend->watcher = &watcher;
         std::string report = m_dialog.BuildFileList() ? "" : "no files\n";
         for (const std::string& file : FileList())
             report += file + "\n";
-        return report + "unreadable folders: " + std::to_string(m_dialog.m_nUnreadableFolders) + "\n";
+        finish(report + "unreadable folders: " + std::to_string(m_dialog.m_nUnreadableFolders) + "\n");
     });
     if (!run.skip.empty())
         GTEST_SKIP() << "no proc file system can be mounted in a namespace of the test's own here (" << run.skip << ")";
@@ -322,18 +354,6 @@ TEST_F(ScanTest, AnyDepthOnAFixedStack)
     EXPECT_EQ(files, expected);
     EXPECT_EQ(m_dialog.m_nUnreadableFolders, 0);
 }
-
-// Calls `onListed` with the number of files the scan has found, each time it finds one.
-struct ScanWatcher : IHeadlessWatcher
-{
-    void LinesAdded(const WindowState&, int, int) override {}
-    void ProgressChanged(const RunProgress& progress) override
-    {
-        if (onListed)
-            onListed(progress.linesListed);
-    }
-    std::function<void(int)> onListed;
-};
 
 // A walk deeper than the folders it keeps open reaches a folder again on its way back up: one
 // replaced meanwhile has its remaining subfolders reported unreadable, not listed from what
