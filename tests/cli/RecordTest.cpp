@@ -227,7 +227,8 @@ TEST(Record, OutputsAreFlushedBeforeTheyReplaceTheEarlierOnes)
                         "the order of flushes and renames is not checked";
     TempTree tree;
     tree.Write("d/a", "123456789");
-    const std::string out = tree.MakeDir("out"), trace = tree.Path("trace");
+    // strace names a descriptor's file by its path with the links resolved.
+    const std::string out = std::filesystem::canonical(tree.MakeDir("out")).string(), trace = tree.Path("trace");
     const std::string targets[] = {out + "/r.qvr", out + "/r.sfv", out + "/r.pdf"};
     for (const std::string& target : targets)
         std::ofstream(target) << "earlier";
