@@ -59,7 +59,7 @@ TEST_F(ResultListTest, HorizontalExtentFollowsTheWidestLine)
     const int wideLine = metrics.horizontalAdvance(QString::fromStdString(wide));
     ASSERT_GT(narrow.size(), wide.size());
     ASSERT_GT(wideLine, metrics.horizontalAdvance(QString::fromStdString(narrow)));
-    showLines({narrow, wide});
+    showLines({narrow, wide, "/short - 00000000"});  // the view measures the last line itself
     EXPECT_GE(extent(), wideLine);
 
     // The next run's short lines need no scroll bar.
