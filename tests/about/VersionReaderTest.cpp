@@ -93,7 +93,9 @@ TEST(VersionReader, SectionCountsKeptInSectionZeroAreFollowed)
 {
     const std::vector<char> sample = ReadBytes(Sample("private_special"));
     ASSERT_GT(sample.size(), 64u);
-    ASSERT_EQ(sample[4], 2);  // ELFCLASS64, little-endian: the fields below are where they sit there
+    // ELFCLASS64, little-endian: the fields below are where they sit there.
+    ASSERT_EQ(sample[4], 2);
+    ASSERT_EQ(sample[5], 1);
     const auto get = [](const std::vector<char>& bytes, std::size_t at, int size) {
         std::uint64_t value = 0;
         for (int i = size - 1; i >= 0; --i)

@@ -48,8 +48,8 @@ TEST_F(ResultListTest, HorizontalExtentFollowsTheWidestLine)
     EXPECT_GE(extent(), metrics.horizontalAdvance(QString::fromUtf8(wider.c_str())));
 
     // A line of wide characters after one longer in bytes but of narrow characters: the fewer
-    // bytes make the wider line. Its length sits between what the average character and what
-    // the widest of its own would make it, against the narrow line's width.
+    // bytes make the wider line. The narrow line is wider than the wide line's bytes times the
+    // average character's width, so only the widest character's width lets the estimate pass it.
     const int narrowWidth = metrics.horizontalAdvance(QLatin1Char('i'));
     const int wideWidth = metrics.horizontalAdvance(QLatin1Char('W'));
     const int wideCount = 100;
