@@ -11,11 +11,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
+  rhash strace
   openbox desktop-file-utils appstream
 )
 for option in "$@"; do
   case $option in
-    --bench) packages+=(libbenchmark-dev rhash hyperfine time clang libclang-rt-14-dev) ;;
+    --bench) packages+=(libbenchmark-dev hyperfine time clang libclang-rt-14-dev) ;;
     --atspi) packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11) ;;
     --orca) packages+=(orca) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 2 ;;

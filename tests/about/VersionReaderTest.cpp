@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,54 @@ TEST(VersionReader, ATranslationListTooShortForAPairCountsAsNone)
     EXPECT_FALSE(reader.ReadVersionInfo());
     EXPECT_EQ(reader.m_dwFileFlags, 0x28u);  // the fixed part was read
     EXPECT_EQ(reader.GetFileVersion(), "");
+}
+
+// ELF keeps a section count too large for the file header in section 0: e_shnum 0 with the count
+// in section 0's sh_size, and e_shstrndx SHN_XINDEX with the index of the names in its sh_link.
+TEST(VersionReader, SectionCountsKeptInSectionZeroAreFollowed)
+{
+    const std::vector<char> sample = ReadBytes(Sample("private_special"));
+    ASSERT_GT(sample.size(), 64u);
+    // ELFCLASS64, little-endian: the fields below are where they sit there.
+    ASSERT_EQ(sample[4], 2);
+    ASSERT_EQ(sample[5], 1);
+    const auto get = [](const std::vector<char>& bytes, std::size_t at, int size) {
+        std::uint64_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    const auto put = [](std::vector<char>& bytes, std::size_t at, int size, std::uint64_t value) {
+        for (int i = 0; i < size; ++i, value >>= 8)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+    };
+    const std::size_t shoff = get(sample, 0x28, 8), shnum = 0x3C, shstrndx = 0x3E;
+    const std::size_t sizeOfZero = shoff + 32, linkOfZero = shoff + 40;
+    ASSERT_EQ(get(sample, sizeOfZero, 8), 0u);
+    ASSERT_EQ(get(sample, linkOfZero, 4), 0u);
+
+    const struct
+    {
+        const char* name;
+        bool count, names;
+    } cases[] = {{"the count", true, false}, {"the names' index", false, true}, {"both", true, true}};
+    TempTree tree;
+    const std::string path = tree.Path("sample");
+    for (const auto& c : cases) {
+        std::vector<char> bytes = sample;
+        if (c.count) {
+            put(bytes, sizeOfZero, 8, get(bytes, shnum, 2));
+            put(bytes, shnum, 2, 0);
+        }
+        if (c.names) {
+            put(bytes, linkOfZero, 4, get(bytes, shstrndx, 2));
+            put(bytes, shstrndx, 2, 0xFFFF);  // SHN_XINDEX
+        }
+        WriteBytes(path, bytes);
+        CVersionAboutDlg reader(path.c_str());
+        EXPECT_EQ(reader.GetFileVersion(), "3, 3, 0, 0") << c.name << " in section 0";
+        EXPECT_EQ(reader.m_dwFileFlags, 0x28u) << c.name << " in section 0";
+    }
 }
 
 TEST(VersionReader, TitleIsAboutAndTheFilesName)

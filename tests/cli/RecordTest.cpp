@@ -1,9 +1,11 @@
 // The verification record, the compare and the SFV file, end to end through quenvik-verify.
 #include "tests/cli/ToolRun.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -213,6 +217,50 @@ TEST(Record, AFileTheDiskRefusesLeavesTheEarlierOne)
     }
 }
 
+// Each output reaches the disk before it takes the earlier one's name: its bytes flushed, then
+// the rename, then its folder flushed, so a crash leaves the earlier file or the whole new one.
+// Seen from outside, in the system calls strace shows the tool making.
+TEST(Record, OutputsAreFlushedBeforeTheyReplaceTheEarlierOnes)
+{
+    if (RunShellCommand("strace -f -o /dev/null true 2>&1").status != 0)
+        GTEST_SKIP() << "strace is not installed or may not trace here (scripts/install-deps.sh installs it): "
+                        "the order of flushes and renames is not checked";
+    TempTree tree;
+    tree.Write("d/a", "123456789");
+    // strace names a descriptor's file by its path with the links resolved.
+    const std::string out = std::filesystem::canonical(tree.MakeDir("out")).string(), trace = tree.Path("trace");
+    const std::string targets[] = {out + "/r.qvr", out + "/r.sfv", out + "/r.pdf"};
+    for (const std::string& target : targets)
+        std::ofstream(target) << "earlier";
+    // -y names the file behind each descriptor.
+    const CommandResult run = RunShellCommand(
+        "strace -f -y -qq -o " + Quote(trace) + " -e trace=fsync,fdatasync,/^rename " +
+        Quote(QUENVIK_VERIFY) + " --save " + Quote(targets[0]) + " --sfv " + Quote(targets[1]) + " --pdf " +
+        Quote(targets[2]) + " " + Quote(tree.Path("d")) + " 2>&1 </dev/null");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> calls;
+    std::istringstream lines(ReadFile(trace));
+    for (std::string line; std::getline(lines, line);)
+        calls.push_back(line);
+    const auto flushes = [](const std::string& call, const std::string& path) {
+        return call.find("sync(") != std::string::npos && call.find("<" + path + ">)") != std::string::npos;
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        EXPECT_NE(ReadFile(target), "earlier");
+        const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+            return call.find("rename") != std::string::npos && call.find(", \"" + target + "\"") != std::string::npos;
+        });
+        ASSERT_NE(rename, calls.end()) << ReadFile(trace);
+        const std::size_t from = rename->find('"') + 1;
+        const std::string temporary = rename->substr(from, rename->find('"', from) - from);
+        EXPECT_TRUE(std::any_of(calls.begin(), rename, [&](const std::string& c) { return flushes(c, temporary); }))
+            << "no flush of " << temporary << " before its rename:\n" << ReadFile(trace);
+        EXPECT_TRUE(std::any_of(rename + 1, calls.end(), [&](const std::string& c) { return flushes(c, out); }))
+            << "no flush of the folder after the rename:\n" << ReadFile(trace);
+    }
+}
+
 TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
 {
     TempTree tree;
@@ -258,13 +306,15 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
 TEST(Record, SfvFileIsAcceptedByRhash)
 {
     if (std::system("command -v rhash >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "rhash is not installed (scripts/install-deps.sh --bench): the SFV file is not checked";
+        GTEST_SKIP() << "rhash is not installed (scripts/install-deps.sh): the SFV file is not checked";
     TempTree tree;
-    tree.Write("d/123", "123456789");
-    tree.Write("d/sp ace", "a");
-    tree.Write("d/;semicolon", "b");
-    tree.Write("d/ leading", "c");
-    tree.Write("d/sub/\xFF\xFE", "d");
+    // Each file by name and contents; names that SFV readers could take for a comment among them.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"123", "123456789"}, {"sp ace", "a"}, {";semicolon", "b"}, {"#hash", "g"}, {" leading", "c"},
+        {"sub/\xFF\xFE", "d"},
+    };
+    for (const auto& [name, contents] : files)
+        tree.Write("d/" + name, contents);
     tree.Write("d/two\nlines", "e");
     tree.Write("d/back\\slash", "f");  // SFV readers take a backslash for a folder separator
     const std::string d = tree.Path("d");
@@ -275,9 +325,15 @@ TEST(Record, SfvFileIsAcceptedByRhash)
                        "quenvik-verify: left out of the SFV file, which cannot name it: \\two\\nlines\n");
     const std::string sfv = ReadFile(d + "/check.sfv");
     EXPECT_NE(sfv.find("\n123 CBF43926\n"), std::string::npos) << sfv;  // the standard CRC-32
-    EXPECT_EQ(std::system(("cd " + Quote(d) + " && rhash -c check.sfv >/dev/null 2>&1").c_str()), 0) << sfv;
-    tree.Write("d/sp ace", "A");
-    EXPECT_NE(std::system(("cd " + Quote(d) + " && rhash -c check.sfv >/dev/null 2>&1").c_str()), 0) << sfv;
+    const std::string check = "cd " + Quote(d) + " && rhash -c check.sfv >/dev/null 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << sfv;
+    // rhash's status alone would pass a line it took for a comment: each file, changed on its
+    // own, must fail the check.
+    for (const auto& [name, contents] : files) {
+        tree.Write("d/" + name, std::string(contents.size(), '!'));
+        EXPECT_NE(std::system(check.c_str()), 0) << name << " was not checked:\n" << sfv;
+        tree.Write("d/" + name, contents);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -75,6 +76,37 @@ TEST(CFile, ChangesDuringTheReadAreReported)
             tree.Write("f", contents);
             EXPECT_EQ(ReadWith(path, c.share, c.change), c.cause) << c.name << ", " << size << " bytes";
         }
+    }
+}
+
+// A file that keeps growing, faster than it is read, stops the read as soon as it passes the size
+// the file had at the open, not at its end: an endless file would be read for ever.
+TEST(CFile, AGrowingFileStopsTheReadJustPastItsSizeAtTheOpen)
+{
+    TempTree tree;
+    const std::string path = tree.Path("f");
+    static char buffer[32768];
+    for (const std::size_t size : {std::size_t{100000}, MappedFileWindow::kWindowSize + 100000}) {
+        tree.Write("f", std::string(size, 'x'));
+        const int writer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
+        const ULONGLONG before = CFile::GetTotalBytesRead();
+        std::size_t appended = 0;
+        int cause = -1;
+        try {
+            // Two chunks written for every chunk read; 16 MiB at most, a guard for a read that
+            // does not stop.
+            while (file.Read(buffer, sizeof buffer) > 0)
+                for (int i = 0; i < 2 && appended < (16u << 20); ++i)
+                    appended += static_cast<std::size_t>(std::max<ssize_t>(0, ::write(writer, buffer, sizeof buffer)));
+        } catch (const CFileException& e) {
+            cause = e.m_cause;
+        }
+        ::close(writer);
+        EXPECT_EQ(cause, CFileException::fileChanged) << size << " bytes";
+        EXPECT_LE(CFile::GetTotalBytesRead() - before, size + sizeof buffer)
+            << size << " bytes at the open, " << appended << " appended";
     }
 }
 

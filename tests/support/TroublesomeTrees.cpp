@@ -29,6 +29,20 @@ int LockFileThreeExclusively(TempTree& tree)
     return fd;
 }
 
+void RewriteFileFourInPlace(TempTree& tree)
+{
+    const std::string path = tree.Path("d/4");
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string other(static_cast<std::size_t>(before.st_size), '!');
+    EXPECT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+    ::close(fd);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 void WriteNamesThatAreNotUtf8(TempTree& tree)
 {
     tree.Write("d/\xff\xfe", "a");

@@ -11,5 +11,8 @@ void WriteFiveFiles(TempTree& tree, std::size_t bytes);
 void AddAFifoAndALinkCycle(TempTree& tree);
 // Holds an exclusive lock on d/3, as another program would; returns the descriptor to close.
 int LockFileThreeExclusively(TempTree& tree);
+// Writes other bytes over d/4 where it stands, as many as it had, and puts its access and
+// modification times back: only its change time tells.
+void RewriteFileFourInPlace(TempTree& tree);
 // Names that are not valid UTF-8, a folder's among them.
 void WriteNamesThatAreNotUtf8(TempTree& tree);

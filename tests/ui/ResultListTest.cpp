@@ -47,6 +47,21 @@ TEST_F(ResultListTest, HorizontalExtentFollowsTheWidestLine)
     QCoreApplication::processEvents();
     EXPECT_GE(extent(), metrics.horizontalAdvance(QString::fromUtf8(wider.c_str())));
 
+    // A line of wide characters after one longer in bytes but of narrow characters: the fewer
+    // bytes make the wider line. The narrow line is wider than the wide line's bytes times the
+    // average character's width, so only the widest character's width lets the estimate pass it.
+    const int narrowWidth = metrics.horizontalAdvance(QLatin1Char('i'));
+    const int wideWidth = metrics.horizontalAdvance(QLatin1Char('W'));
+    const int wideCount = 100;
+    const int narrowCount = wideCount * (metrics.averageCharWidth() + wideWidth) / 2 / narrowWidth;
+    const std::string narrow = "/" + std::string(static_cast<std::size_t>(narrowCount), 'i');
+    const std::string wide = "/" + std::string(wideCount, 'W');
+    const int wideLine = metrics.horizontalAdvance(QString::fromStdString(wide));
+    ASSERT_GT(narrow.size(), wide.size());
+    ASSERT_GT(wideLine, metrics.horizontalAdvance(QString::fromStdString(narrow)));
+    showLines({narrow, wide, "/short - 00000000"});  // the view measures the last line itself
+    EXPECT_GE(extent(), wideLine);
+
     // The next run's short lines need no scroll bar.
     showLines({"/a - 00000000", "/b - 11111111"});
     EXPECT_FALSE(bar->isVisible());

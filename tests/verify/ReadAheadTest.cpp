@@ -116,6 +116,7 @@ TEST_F(ReadAheadTest, SameResultsAsOneFileAfterAnother)
          five, [](TempTree& t) { ::unlink(t.Path("d/4").c_str()), ::mkfifo(t.Path("d/4").c_str(), 0644); }},
         {"a file that grows after the scan, before its read",
          five, [](TempTree& t) { t.Write("d/5", std::string(9000, 'x')); }},
+        {"a file rewritten in place after the scan, its length and times kept", five, RewriteFileFourInPlace},
         {"names that are not UTF-8", WriteNamesThatAreNotUtf8, {}},
     };
     for (const Case& c : cases) {

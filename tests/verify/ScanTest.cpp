@@ -2,11 +2,19 @@
 #include "tests/verify/VerifyFixture.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -27,21 +35,25 @@ TEST_F(ScanTest, OrderIsByFullPathIgnoringCase)
     m_tree.Write("T/b.txt", "b");
     m_tree.Write("T/A.TXT", "a");
     m_tree.Write("T/sub/c.txt", "c");
-    m_tree.Write("T/.hidden", "");  // hidden files are files like any other
+    // Hidden files and folders are like any other: only "." and ".." are not descended.
+    m_tree.Write("T/.hidden", "");
+    m_tree.Write("T/.git/d.txt", "d");
+    m_tree.Write("T/..two/e.txt", "e");
     Select(m_tree.Path("T"));
     ASSERT_TRUE(m_dialog.BuildFileList());
-    EXPECT_EQ(FileList(), (std::vector<std::string>{m_tree.Path("T/.hidden"), m_tree.Path("T/A.TXT"),
+    EXPECT_EQ(FileList(), (std::vector<std::string>{m_tree.Path("T/..two/e.txt"), m_tree.Path("T/.git/d.txt"),
+                                                    m_tree.Path("T/.hidden"), m_tree.Path("T/A.TXT"),
                                                     m_tree.Path("T/b.txt"), m_tree.Path("T/sub/c.txt")}));
     EXPECT_EQ(m_dialog.m_ResultList.GetCount(), 0);
 
     // Again, unchanged; then names that differ only in case, which Linux allows side by side.
     ASSERT_TRUE(m_dialog.BuildFileList());
-    EXPECT_EQ(FileList().size(), 4u);
+    EXPECT_EQ(FileList().size(), 6u);
     m_tree.Write("T/a.txt", "second a");
     ASSERT_TRUE(m_dialog.BuildFileList());
-    ASSERT_EQ(FileList().size(), 5u);
-    EXPECT_EQ(FileList()[1], m_tree.Path("T/A.TXT"));
-    EXPECT_EQ(FileList()[2], m_tree.Path("T/a.txt"));
+    ASSERT_EQ(FileList().size(), 7u);
+    EXPECT_EQ(FileList()[3], m_tree.Path("T/A.TXT"));
+    EXPECT_EQ(FileList()[4], m_tree.Path("T/a.txt"));
 }
 
 TEST_F(ScanTest, NothingToListGivesOneLine)
@@ -81,6 +93,136 @@ TEST_F(ScanTest, LinksFifosAndPseudoFiles)
         Select(pseudo);
         EXPECT_FALSE(m_dialog.BuildFileList()) << pseudo;
     }
+}
+
+// Calls `onListed` with the number of files the scan has found, each time it finds one.
+struct ScanWatcher : IHeadlessWatcher
+{
+    void LinesAdded(const WindowState&, int, int) override {}
+    void ProgressChanged(const RunProgress& progress) override
+    {
+        if (onListed)
+            onListed(progress.linesListed);
+    }
+    std::function<void(int)> onListed;
+};
+
+// What `body`, run in a child process with a mount namespace of its own and a proc file system
+// mounted at `at`, handed to `finish` (which ends the child); or why no such mount can be had
+// here (a skip).
+struct ProcMountRun
+{
+    std::string skip, report;
+    int status = -1;  // the child's exit status, -1 when it did not exit
+};
+
+using Finish = std::function<void(const std::string& report)>;
+ProcMountRun WithProcMountedAt(const std::string& at, const std::function<void(const Finish&)>& body)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {"no pipe", {}, -1};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const auto send = [&](const std::string& text) {
+            for (std::size_t done = 0; done < text.size();) {
+                const ssize_t n = ::write(channel[1], text.data() + done, text.size() - done);
+                if (n <= 0)
+                    break;
+                done += static_cast<std::size_t>(n);
+            }
+        };
+        const auto refused = [&](const char* what) {
+            send(std::string("S") + what + ": " + std::strerror(errno));
+            ::_exit(0);
+        };
+        // Root needs only a mount namespace; anyone else takes a user namespace, and a PID
+        // namespace whose first process may mount the proc that shows it.
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) {
+            const std::string uid = std::to_string(::geteuid()), gid = std::to_string(::getegid());
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID) != 0)
+                refused("unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID)");
+            for (const auto& [file, text] : {std::pair<const char*, std::string>{"/proc/self/setgroups", "deny"},
+                                             {"/proc/self/uid_map", "0 " + uid + " 1"},
+                                             {"/proc/self/gid_map", "0 " + gid + " 1"}}) {
+                const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+                if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+                    refused(file);
+                ::close(fd);
+            }
+            const pid_t first = ::fork();
+            if (first < 0)
+                refused("fork");
+            if (first > 0) {
+                int status = 0;
+                ::waitpid(first, &status, 0);
+                ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+            }
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            refused("mount --make-rprivate /");
+        if (::mount("proc", at.c_str(), "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+            refused("mount -t proc");
+        ::alarm(60);  // a guard against a hang
+        body([&](const std::string& report) {
+            send("R" + report);
+            ::_exit(0);
+        });
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    if (child < 0) {
+        ::close(channel[0]);
+        return {"no fork", {}, -1};
+    }
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        got.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ProcMountRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!got.empty() && got[0] == 'S')
+        run.skip = got.substr(1);
+    else if (!got.empty())
+        run.report = got.substr(1);
+    return run;
+}
+
+// A pseudo file system met on the way down (not at the start, not through a link) is not entered.
+TEST_F(ScanTest, APseudoFileSystemMountedBelowIsNotEntered)
+{
+    m_tree.Write("m/a.txt", "a");
+    const std::string at = m_tree.MakeDir("m/sub/proc");
+    Select(m_tree.Path("m"));
+    const ProcMountRun run = WithProcMountedAt(at, [&](const Finish& finish) {
+        // A walk into proc would list thousands of files (and follow its links out to the whole
+        // system): the second file found ends it.
+        ScanWatcher watcher;
+        watcher.onListed = [&](int files) {
+            if (files < 2)
+                return;
+            std::string listed = "the scan went on to more files than the tree has:\n";
+            CString line;
+            for (int i = 0; i < files; ++i) {
+                m_dialog.m_SortList.GetText(i, line);
+                listed += std::string(line.View()) + "\n";
+            }
+            finish(listed);
+        };
+        m_backend->watcher = &watcher;
+        std::string report = m_dialog.BuildFileList() ? "" : "no files\n";
+        for (const std::string& file : FileList())
+            report += file + "\n";
+        finish(report + "unreadable folders: " + std::to_string(m_dialog.m_nUnreadableFolders) + "\n");
+    });
+    if (!run.skip.empty())
+        GTEST_SKIP() << "no proc file system can be mounted in a namespace of the test's own here (" << run.skip << ")";
+    EXPECT_EQ(run.status, 0) << "the walk did not end: it went into the proc file system";
+    EXPECT_EQ(run.report, m_tree.Path("m/a.txt") + "\nunreadable folders: 0\n");
 }
 
 TEST_F(ScanTest, EachDirectoryOnceUnderTheFirstPathThatReachesIt)
@@ -211,6 +353,54 @@ TEST_F(ScanTest, AnyDepthOnAFixedStack)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(files, expected);
     EXPECT_EQ(m_dialog.m_nUnreadableFolders, 0);
+}
+
+// A walk deeper than the folders it keeps open reaches a folder again on its way back up: one
+// replaced meanwhile has its remaining subfolders reported unreadable, not listed from what
+// stands there now.
+TEST_F(ScanTest, AFolderReplacedWhileFarBelowIsNotListedFromItsReplacement)
+{
+    // Two chains deeper than the folders the walk keeps open, side by side in w/k: at the bottom
+    // of the one walked first, k has given its descriptor back and has the other still to list.
+    std::string chain;
+    for (int level = 0; level < 40; ++level)
+        chain += "/c";
+    m_tree.Write("w/top", "t");
+    for (const char* name : {"a", "b"})
+        m_tree.Write(std::string("w/k/") + name + chain + "/bottom", name);
+
+    // Once the first bottom is found, k is replaced by a new folder which the walked chain is
+    // moved into, beside a folder named like the chain still to list: the way back up (".."
+    // from the bottom) and k's path both lead to the replacement.
+    ScanWatcher watcher;
+    std::string walked;
+    watcher.onListed = [&](int files) {
+        if (files < 2 || !walked.empty())
+            return;
+        CString line;
+        for (int i = 0; i < m_dialog.m_SortList.GetCount(); ++i) {
+            m_dialog.m_SortList.GetText(i, line);
+            if (line.View().find("/k/") != std::string_view::npos)
+                walked = std::string(1, line.View()[m_tree.Path("w/k/").size()]);
+        }
+        if (walked.empty())
+            return;
+        const std::string other = walked == "a" ? "b" : "a";
+        std::filesystem::rename(m_tree.Path("w/k"), m_tree.Path("gone"));
+        m_tree.MakeDir("w/k");
+        std::filesystem::rename(m_tree.Path("gone/" + walked), m_tree.Path("w/k/" + walked));
+        m_tree.Write("w/k/" + other + "/planted", "p");
+    };
+    m_backend->watcher = &watcher;
+    Select(m_tree.Path("w"));
+    const BOOL found = m_dialog.BuildFileList();
+    m_backend->watcher = nullptr;
+    ASSERT_TRUE(found);
+    ASSERT_FALSE(walked.empty()) << "the first chain's bottom was never found";
+    EXPECT_EQ(FileList(),
+              (std::vector<std::string>{m_tree.Path("w/k/" + walked + chain + "/bottom"), m_tree.Path("w/top")}));
+    EXPECT_EQ(m_dialog.m_nUnreadableFolders, 1);
+    EXPECT_EQ(m_dialog.m_strFirstUnreadableFolder.View(), m_tree.Path("w/k"));
 }
 
 }  // namespace

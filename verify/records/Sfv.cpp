@@ -13,9 +13,10 @@ bool AppendSfvLine(std::string& sfv, std::string_view relativePath, DWORD quenvi
     if (relativePath.empty() || relativePath.find_first_of("\n\r\\") != std::string_view::npos || relativePath.back() == ' ' ||
         relativePath.back() == '\t')
         return false;
-    // A line starting with ';' is a comment, and leading white space is stripped: "./" keeps
-    // such a name a name.
-    if (relativePath.front() == ';' || relativePath.front() == ' ' || relativePath.front() == '\t')
+    // A line starting with ';' (or, for some readers, '#') is a comment, and leading white space
+    // is stripped: "./" keeps such a name a name.
+    if (relativePath.front() == ';' || relativePath.front() == '#' || relativePath.front() == ' ' ||
+        relativePath.front() == '\t')
         sfv += "./";
     sfv += relativePath;
     ((sfv += ' ') += CrcText(~quenvikCrc).GetString()) += '\n';
