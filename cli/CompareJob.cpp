@@ -33,7 +33,7 @@ class CComparePrinter : public CRunObserver
 public:
     CComparePrinter(CTerminalOutput& out, CRecordCompare& compare) : m_out(out), m_compare(compare) {}
 
-    void OnScanProgress(int nFilesFound) override { m_out.FilesFound(nFilesFound); }
+    void OnScanProgress(int nFilesFound, const CString&) override { m_out.FilesFound(nFilesFound); }
     void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
     {
         if (files.IsEmpty())

@@ -20,7 +20,7 @@ public:
     {
     }
 
-    void OnScanProgress(int nFilesFound) override { m_out.FilesFound(nFilesFound); }
+    void OnScanProgress(int nFilesFound, const CString&) override { m_out.FilesFound(nFilesFound); }
     void OnFilesListed(const CStringList& files, const CTreeScan&) override
     {
         if (files.IsEmpty())

@@ -11,7 +11,7 @@ class CVerifyDlg::CResultShower : public CRunObserver
 public:
     CResultShower(CVerifyDlg& dialog, bool bFileByFile) : m_dialog(dialog), m_bFileByFile(bFileByFile) {}
 
-    void OnScanProgress(int nFilesFound) override { m_dialog.m_nFilesFound = nFilesFound; }
+    void OnScanProgress(int nFilesFound, const CString&) override { m_dialog.m_nFilesFound = nFilesFound; }
     void OnFileStarted(int, const CString& strPath) override { m_dialog.m_strCurrentFile = strPath; }
     void OnFileDone(const CFileDigest& digest) override
     {

@@ -35,8 +35,8 @@ class CRunObserver
 public:
     virtual ~CRunObserver() = default;
 
-    // While the scan walks the tree: the files found so far.
-    virtual void OnScanProgress(int /*nFilesFound*/) {}
+    // While the scan walks the tree: the files found so far, and the last of them.
+    virtual void OnScanProgress(int /*nFilesFound*/, const CString& /*strLastFound*/) {}
     // The scan is done: the files of the run in their order, and the folders it could not list
     // (their files are left out).
     virtual void OnFilesListed(const CStringList& /*files*/, const CTreeScan& /*scan*/) {}

@@ -18,7 +18,7 @@ CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CRunObserver
                 continue;
             found.push_back(finder.GetFilePath());
             if (observer)
-                observer->OnScanProgress(static_cast<int>(found.size()));
+                observer->OnScanProgress(static_cast<int>(found.size()), found.back());
         }
     }
     scan.unreadableFolders = finder.GetUnreadable();

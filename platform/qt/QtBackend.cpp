@@ -189,7 +189,8 @@ void CQtBackend::ShowHelp(const CString& path)
     if (!m_helpWindow->Open(QString::fromUtf8(path.GetString()))) {
         CString text;
         text.Format("The help file %s cannot be opened.", path.GetString());
-        MessageBox(AfxGetActiveDialogWindow(), text, AfxGetAppName(), MB_OK | MB_ICONSTOP);
+        // Through whichever backend is installed, which may stand in front of this one.
+        AfxGetBackend().MessageBox(AfxGetActiveDialogWindow(), text, AfxGetAppName(), MB_OK | MB_ICONSTOP);
         return;
     }
     if (QtDialogWindow* main = WindowOf(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : nullptr))

@@ -1,6 +1,7 @@
 // Without X11 a second start asks the lock holder over the instance channel: the holder (a child
 // process on offscreen Qt widgets) lists its windows, the program's search finds the main dialog
 // among them, and the holder brings exactly that window forward. A stale socket is replaced.
+#include "tests/support/RecordingBackend.h"
 #include "app/SingleInstance.h"
 #include "platform/posix/InstanceChannel.h"
 #include "platform/window/InstanceChannelWindows.h"
@@ -112,11 +113,11 @@ TEST_F(InstanceChannelTest, TheSecondStartHasTheHolderBringItsMainDialogForward)
     EXPECT_EQ(channel.Title(ids[0]), "Quenvik Calculation - ");
 
     // The program's own search over the channel.
-    AfxGetHeadlessBackend().m_pDesktopWindows = &channel;
+    TestBackend().m_pDesktopWindows = &channel;
     CSingleInstance second(IDS_TITLE);
     EXPECT_FALSE(second.IsFirstInstance());
     second.ActivatePrevious(IDS_TITLE);
-    AfxGetHeadlessBackend().m_pDesktopWindows = nullptr;
+    TestBackend().m_pDesktopWindows = nullptr;
     EXPECT_EQ(ReadByte(report, 10000), 'A') << "the main dialog was not activated";
 
     ::kill(holder, SIGKILL);

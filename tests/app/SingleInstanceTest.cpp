@@ -1,4 +1,5 @@
 // The single-instance guard: the lock between processes, its failures, and the window search.
+#include "tests/support/RecordingBackend.h"
 #include "app/SingleInstance.h"
 #include "platform/posix/InstanceLock.h"
 #include "platform/window/DesktopWindows.h"
@@ -207,10 +208,10 @@ TEST(WindowSearchTest, TheFrontmostTitleContainingTheTextWithinItsFirst254BytesI
     };
     for (const auto& c : cases) {
         FakeDesktop desktop(c.titles);
-        AfxGetHeadlessBackend().m_pDesktopWindows = &desktop;
+        TestBackend().m_pDesktopWindows = &desktop;
         CSingleInstance guard(IDS_TITLE);
         guard.ActivatePrevious(IDS_TITLE);
-        AfxGetHeadlessBackend().m_pDesktopWindows = nullptr;
+        TestBackend().m_pDesktopWindows = nullptr;
         EXPECT_EQ(desktop.m_activated, c.activated) << c.what;
         EXPECT_EQ(guard.m_hMutex, nullptr) << "the search touches no lock";
     }
@@ -219,7 +220,7 @@ TEST(WindowSearchTest, TheFrontmostTitleContainingTheTextWithinItsFirst254BytesI
 TEST(WindowSearchTest, TitlesAreCutOnACharacterBoundary)
 {
     FakeDesktop desktop({std::string(253, 'a') + "é!"});
-    AfxGetHeadlessBackend().m_pDesktopWindows = &desktop;
+    TestBackend().m_pDesktopWindows = &desktop;
     HWND window = nullptr;
     EnumWindows([](HWND w, LPARAM data) { *reinterpret_cast<HWND*>(data) = w; return FALSE; },
                 reinterpret_cast<LPARAM>(&window));
@@ -227,5 +228,5 @@ TEST(WindowSearchTest, TitlesAreCutOnACharacterBoundary)
     EXPECT_EQ(GetWindowTextA(window, title, sizeof title), 253);  // é would not fit whole
     EXPECT_EQ(std::string(title), std::string(253, 'a'));
     EXPECT_EQ(GetWindowTextA(window, title, 3), 2);
-    AfxGetHeadlessBackend().m_pDesktopWindows = nullptr;
+    TestBackend().m_pDesktopWindows = nullptr;
 }

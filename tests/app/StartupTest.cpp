@@ -1,5 +1,6 @@
 // The start-up of the application object, headless: first and second instance, and the help
 // command's way from the main dialog to the application.
+#include "tests/support/RecordingBackend.h"
 #include "app/VerifyApp.h"
 #include "platform/window/DesktopWindows.h"
 #include "platform/window/UserInput.h"
@@ -32,8 +33,8 @@ protected:
         if (theSingleInstance.m_hMutex)
             CloseHandle(theSingleInstance.m_hMutex);
         theSingleInstance.m_hMutex = nullptr;
-        AfxGetHeadlessBackend().onModalLoop = nullptr;
-        AfxGetHeadlessBackend().m_pDesktopWindows = nullptr;
+        TestBackend().onModalLoop = nullptr;
+        TestBackend().m_pDesktopWindows = nullptr;
         RuntimeDirFixture::TearDown();
     }
 };
@@ -42,7 +43,7 @@ protected:
 TEST_F(StartupTest, TheFirstInstanceHoldsTheLockWhileItsDialogRunsThenEnds)
 {
     bool ran = false;
-    AfxGetHeadlessBackend().onModalLoop = [&](CDialog& dialog) {
+    TestBackend().onModalLoop = [&](CDialog& dialog) {
         ran = true;
         EXPECT_EQ(AfxGetMainWnd(), &dialog);
         EXPECT_NE(dynamic_cast<CVerifyDlg*>(&dialog), nullptr);
@@ -61,26 +62,26 @@ TEST_F(StartupTest, ASecondInstanceActivatesTheFirstAndTouchesNothingElse)
     OtherStart first;
     ASSERT_TRUE(first.WasFirst());
     OneWindowDesktop desktop;
-    AfxGetHeadlessBackend().m_pDesktopWindows = &desktop;
+    TestBackend().m_pDesktopWindows = &desktop;
     bool ran = false;
-    AfxGetHeadlessBackend().onModalLoop = [&](CDialog&) { ran = true; };
-    const std::size_t messages = AfxGetHeadlessBackend().m_messages.size();
+    TestBackend().onModalLoop = [&](CDialog&) { ran = true; };
+    const std::size_t messages = TestBackend().m_messages.size();
 
     EXPECT_FALSE(theApp.InitInstance());
 
     EXPECT_FALSE(ran) << "no window of its own";
     EXPECT_EQ(desktop.m_activated, std::vector<CDesktopWindows::Id>{7});
     EXPECT_TRUE(theApp.m_strRegistryKey.IsEmpty()) << "no settings touched";
-    EXPECT_EQ(AfxGetHeadlessBackend().m_messages.size(), messages);
+    EXPECT_EQ(TestBackend().m_messages.size(), messages);
 }
 
 TEST_F(StartupTest, F1InTheMainDialogAsksTheApplicationForItsManual)
 {
     CVerifyDlg dialog;
     dialog.Create();
-    AfxGetHeadlessBackend().m_helpShown.clear();
+    TestBackend().m_helpShown.clear();
     AfxUserPressHelp(dialog.m_hWnd);
-    EXPECT_EQ(AfxGetHeadlessBackend().m_helpShown, std::vector<CString>{theApp.m_strHelpFilePath});
+    EXPECT_EQ(TestBackend().m_helpShown, std::vector<CString>{theApp.m_strHelpFilePath});
 }
 
 TEST(HelpFileTest, TheManualIsNamedAfterTheExecutableUnderItsPrefix)

@@ -1,6 +1,6 @@
 // What a handler lets escape ends at the dispatch as a stop-icon message, whatever its kind, and
 // the window goes on taking messages.
-#include "platform/headless/HeadlessBackend.h"
+#include "tests/support/RecordingBackend.h"
 #include "platform/posix/CFileException.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/Shell.h"
@@ -36,7 +36,7 @@ protected:
         backend().m_messages.clear();
     }
     void TearDown() override { m_window.m_hWnd = nullptr; }
-    static CHeadlessBackend& backend() { return AfxGetHeadlessBackend(); }
+    static CRecordingBackend& backend() { return TestBackend(); }
 
     // Dispatches a command to the window whose handler runs `handler`; the message shown.
     MessageBoxRecord Dispatch(std::function<void()> handler)

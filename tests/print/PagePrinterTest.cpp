@@ -1,5 +1,6 @@
 // The page printer on a recording device: layout, the text of the regions, style markers,
 // pagination, the print job's lifecycle and its failures.
+#include "tests/support/RecordingBackend.h"
 #include "tests/print/PrinterFixture.h"
 
 #include <string>
@@ -200,7 +201,7 @@ TEST_F(PagePrinterTest, NoJobWithoutAConfirmedDialogOrAnythingPrinted)
     EXPECT_EQ(m_recording.calls[0].kind, DeviceCall::Deleted);
 
     // Confirmed, yet no device context came back.
-    AfxGetHeadlessBackend().onPrintDialog = [](PRINTDLG&) { return static_cast<INT_PTR>(IDOK); };
+    TestBackend().onPrintDialog = [](PRINTDLG&) { return static_cast<INT_PTR>(IDOK); };
     auto noDevice = MakePrinter();
     EXPECT_FALSE(noDevice->m_bReady);
     noDevice->PrintLine("x");

@@ -1,5 +1,6 @@
 // Print Results on the recording device: what the pages carry, in which font, how many there
 // are, and what happens when the user cancels or the page has no room.
+#include "tests/support/RecordingBackend.h"
 #include "platform/window/UserInput.h"
 #include "tests/print/PrinterFixture.h"
 #include "ui/VerifyDlg.h"
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(PrintResultsTest, PagesCarryTitleDateDirectoryAndPageNumbers)
 {
-    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    CRecordingBackend& backend = TestBackend();
     backend.m_nWaitCursorChanges = 0;
     AddLines(45);
     Print();
@@ -150,8 +151,8 @@ TEST_F(PrintResultsTest, CancelPrintsNothingAndSaysNothing)
     AddLines(3);
     Print();
     EXPECT_TRUE(m_recording.calls.empty());
-    EXPECT_TRUE(AfxGetHeadlessBackend().m_messages.empty());
-    EXPECT_FALSE(AfxGetHeadlessBackend().m_bBusy);
+    EXPECT_TRUE(TestBackend().m_messages.empty());
+    EXPECT_FALSE(TestBackend().m_bBusy);
 }
 
 TEST_F(PrintResultsTest, APageWithoutRoomForALineIsReportedInsteadOfPrinted)
@@ -161,7 +162,7 @@ TEST_F(PrintResultsTest, APageWithoutRoomForALineIsReportedInsteadOfPrinted)
     Print();
     EXPECT_EQ(m_recording.Count(DeviceCall::StartDoc), 0);
     EXPECT_EQ(m_recording.calls.back().kind, DeviceCall::Deleted);
-    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    CRecordingBackend& backend = TestBackend();
     ASSERT_EQ(backend.m_messages.size(), 1u);
     EXPECT_NE(backend.m_messages[0].text.Find("too small"), -1);
     EXPECT_EQ(backend.m_messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);

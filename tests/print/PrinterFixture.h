@@ -2,6 +2,7 @@
 // Printing on the recording device: the headless Print dialog answers with a device that
 // records every call, with the metrics of the worked page (4800 x 6400 dots at 600 dpi, fonts
 // 96 dots high, every character 40 dots wide).
+#include "tests/support/RecordingBackend.h"
 #include "platform/headless/RecordingDeviceContext.h"
 #include "platform/window/CPrintDialog.h"
 #include "print/PagePrinter.h"
@@ -17,7 +18,7 @@ class RecordingPrinterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CHeadlessBackend& backend = AfxGetHeadlessBackend();
+        CRecordingBackend& backend = TestBackend();
         backend.m_messages.clear();
         backend.m_nPrintDialogs = 0;
         backend.onPrintDialog = [this](PRINTDLG& request) {
@@ -28,7 +29,7 @@ protected:
             return static_cast<INT_PTR>(IDOK);
         };
     }
-    void TearDown() override { AfxGetHeadlessBackend().onPrintDialog = nullptr; }
+    void TearDown() override { TestBackend().onPrintDialog = nullptr; }
 
     static LOGFONT TenPointArial()
     {

@@ -1,6 +1,6 @@
 // The tests' start: like the programs, hand the program's resources and the headless backend to
 // the layer first.
-#include "platform/headless/HeadlessBackend.h"
+#include "tests/support/RecordingBackend.h"
 #include "platform/posix/MappedFileWindow.h"
 #include "res/AppResources.h"
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
-    AfxSetDefaultBackend(&AfxGetHeadlessBackend());
+    AfxSetDefaultBackend(&TestBackend());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

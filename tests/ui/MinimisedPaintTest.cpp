@@ -1,4 +1,5 @@
 // The main dialog's minimised paint, headless: where the icon goes for a client area.
+#include "tests/support/RecordingBackend.h"
 #include "ui/VerifyDlg.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ TEST(MinimisedPaintTest, IconIsCentredWithTruncatingDivision)
     };
     // 32 x 32 icons; (28 - 32 + 1) / 2 is -1, truncated toward zero.
     const Case cases[] = {{36, 2}, {37, 3}, {28, -1}};
-    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    CRecordingBackend& backend = TestBackend();
     for (const Case& c : cases) {
         backend.m_drawnIcons.clear();
         CVerifyDlg dialog;
@@ -31,7 +32,7 @@ TEST(MinimisedPaintTest, IconIsCentredWithTruncatingDivision)
 
 TEST(MinimisedPaintTest, NothingIsDrawnWhileTheWindowIsNotMinimised)
 {
-    CHeadlessBackend& backend = AfxGetHeadlessBackend();
+    CRecordingBackend& backend = TestBackend();
     backend.m_drawnIcons.clear();
     CVerifyDlg dialog;
     dialog.Create();

@@ -1,38 +1,18 @@
 #pragma once
-// The Qt backend as the widget tests install it: message boxes and the folder chooser answered by
-// the test when it says so (real widgets otherwise), settings in memory, beeps counted.
-#include "platform/headless/HeadlessBackend.h"
+// The Qt backend as the widget tests install it: real widgets, decorated as every test's backend
+// is, so that message boxes and the folder chooser are answered by the test when it says so,
+// settings live in memory and what the program asked for is recorded.
 #include "platform/qt/QtBackend.h"
+#include "tests/support/RecordingBackend.h"
 
-#include <functional>
-#include <optional>
-#include <vector>
-
-class CScriptedQtBackend : public CQtBackend
+class CScriptedQtBackend : public CRecordingBackend
 {
 public:
-    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override
-    {
-        m_messages.push_back({text, caption, type});
-        return onMessageBox ? onMessageBox(m_messages.back()) : CQtBackend::MessageBox(owner, text, caption, type);
-    }
-    void MessageBeep(UINT type) override
-    {
-        ++m_nBeeps;
-        CQtBackend::MessageBeep(type);
-    }
-    std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override
-    {
-        if (!onBrowseForFolder)
-            return CQtBackend::BrowseForFolder(session);
-        session.Initialized();
-        return onBrowseForFolder(session);
-    }
-    CProfileStore& ProfileStore() override { return m_profile; }
+    CScriptedQtBackend() : CRecordingBackend(&m_qt) {}
 
-    std::function<int(const MessageBoxRecord&)> onMessageBox;
-    std::function<std::optional<CString>(FolderBrowserSession&)> onBrowseForFolder;
-    std::vector<MessageBoxRecord> m_messages;  // every message box shown or answered
-    int m_nBeeps = 0;
-    CMemoryProfileStore m_profile;
+    void SetDisplayUpdateInterval(int milliseconds) { m_qt.SetDisplayUpdateInterval(milliseconds); }
+    QtHelpWindow* HelpWindow() { return m_qt.HelpWindow(); }
+
+private:
+    CQtBackend m_qt;
 };

@@ -203,9 +203,9 @@ TEST_F(ComputeRunTest, AWatcherSeesEachLineUnderTheWaitCursor)
     Select(m_tree.Path("d"));
     Click(IDC_FILE_BY_FILE);
 
-    struct Watcher : IHeadlessWatcher
+    struct Watcher : IListWatcher
     {
-        explicit Watcher(const CHeadlessBackend& backend) : backend(backend) {}
+        explicit Watcher(const CRecordingBackend& backend) : backend(backend) {}
         void LinesAdded(const WindowState& list, int first, int count) override
         {
             for (int i = first; i < first + count; ++i) {
@@ -213,7 +213,7 @@ TEST_F(ComputeRunTest, AWatcherSeesEachLineUnderTheWaitCursor)
                 busy.push_back(backend.m_bBusy);
             }
         }
-        const CHeadlessBackend& backend;
+        const CRecordingBackend& backend;
         std::vector<std::string> lines;
         std::vector<bool> busy;
     } watcher(*m_backend);
@@ -249,8 +249,8 @@ TEST_F(ComputeRunTest, FileThatChangesDuringItsReadStopsTheRun)
 // A Compute run by a user who cannot read two of the folders; 0 when all was as it should be.
 int RunWithClosedFolders(const char* root)
 {
-    CHeadlessBackend& backend = AfxGetHeadlessBackend();
-    backend = CHeadlessBackend();
+    CRecordingBackend& backend = TestBackend();
+    backend = CRecordingBackend();
     CVerifyDlg dialog;
     dialog.Create();
     dialog.m_strDirectory = root;

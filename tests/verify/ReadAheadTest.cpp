@@ -41,7 +41,7 @@ int ThreadCountAfterJoins(int expected)
 }
 
 // Calls `action` when the first result line appears: after the scan and the read-ahead plan.
-struct AfterFirstLine : IHeadlessWatcher
+struct AfterFirstLine : IListWatcher
 {
     void LinesAdded(const WindowState&, int first, int) override
     {

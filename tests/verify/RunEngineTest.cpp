@@ -22,7 +22,7 @@ const std::string kSeparator(50, '-');
 // What the observer heard, in order, and the files it was told of.
 struct Heard : CRunObserver
 {
-    void OnScanProgress(int n) override { found = n; }
+    void OnScanProgress(int n, const CString&) override { found = n; }
     void OnFilesListed(const CStringList& files, const CTreeScan&) override
     {
         steps.push_back("listed " + std::to_string(files.GetCount()));

@@ -1,5 +1,6 @@
 // The directory scan: which files a tree gives and in which order.
 #include "tests/verify/VerifyFixture.h"
+#include "verify/RunObserver.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -95,16 +96,16 @@ TEST_F(ScanTest, LinksFifosAndPseudoFiles)
     }
 }
 
-// Calls `onListed` with the number of files the scan has found, each time it finds one.
-struct ScanWatcher : IHeadlessWatcher
+// Calls `onListed` with the number of files the scan has found and the last of them, each time
+// it finds one.
+struct ScanWatcher : CRunObserver
 {
-    void LinesAdded(const WindowState&, int, int) override {}
-    void ProgressChanged(const RunProgress& progress) override
+    void OnScanProgress(int nFilesFound, const CString& strLastFound) override
     {
         if (onListed)
-            onListed(progress.linesListed);
+            onListed(nFilesFound, std::string(strLastFound.View()));
     }
-    std::function<void(int)> onListed;
+    std::function<void(int, const std::string&)> onListed;
 };
 
 // What `body`, run in a child process with a mount namespace of its own and a proc file system
@@ -202,22 +203,18 @@ TEST_F(ScanTest, APseudoFileSystemMountedBelowIsNotEntered)
         // A walk into proc would list thousands of files (and follow its links out to the whole
         // system): the second file found ends it.
         ScanWatcher watcher;
-        watcher.onListed = [&](int files) {
-            if (files < 2)
-                return;
-            std::string listed = "the scan went on to more files than the tree has:\n";
-            CString line;
-            for (int i = 0; i < files; ++i) {
-                m_dialog.m_SortList.GetText(i, line);
-                listed += std::string(line.View()) + "\n";
-            }
-            finish(listed);
+        std::string listed = "the scan went on to more files than the tree has:\n";
+        watcher.onListed = [&](int files, const std::string& last) {
+            listed += last + "\n";
+            if (files >= 2)
+                finish(listed);
         };
-        m_backend->watcher = &watcher;
-        std::string report = m_dialog.BuildFileList() ? "" : "no files\n";
-        for (const std::string& file : FileList())
-            report += file + "\n";
-        finish(report + "unreadable folders: " + std::to_string(m_dialog.m_nUnreadableFolders) + "\n");
+        CStringList files;
+        const CTreeScan scan = ScanTree(m_tree.Path("m").c_str(), files, &watcher);
+        std::string report = files.IsEmpty() ? "no files\n" : "";
+        for (POSITION pos = files.GetHeadPosition(); pos;)
+            report += std::string(files.GetNext(pos).View()) + "\n";
+        finish(report + "unreadable folders: " + std::to_string(scan.unreadableFolders.size()) + "\n");
     });
     if (!run.skip.empty())
         GTEST_SKIP() << "no proc file system can be mounted in a namespace of the test's own here (" << run.skip << ")";
@@ -374,33 +371,25 @@ TEST_F(ScanTest, AFolderReplacedWhileFarBelowIsNotListedFromItsReplacement)
     // from the bottom) and k's path both lead to the replacement.
     ScanWatcher watcher;
     std::string walked;
-    watcher.onListed = [&](int files) {
-        if (files < 2 || !walked.empty())
+    watcher.onListed = [&](int, const std::string& last) {
+        if (!walked.empty() || last.find("/k/") == std::string::npos)
             return;
-        CString line;
-        for (int i = 0; i < m_dialog.m_SortList.GetCount(); ++i) {
-            m_dialog.m_SortList.GetText(i, line);
-            if (line.View().find("/k/") != std::string_view::npos)
-                walked = std::string(1, line.View()[m_tree.Path("w/k/").size()]);
-        }
-        if (walked.empty())
-            return;
+        walked = std::string(1, last[m_tree.Path("w/k/").size()]);
         const std::string other = walked == "a" ? "b" : "a";
         std::filesystem::rename(m_tree.Path("w/k"), m_tree.Path("gone"));
         m_tree.MakeDir("w/k");
         std::filesystem::rename(m_tree.Path("gone/" + walked), m_tree.Path("w/k/" + walked));
         m_tree.Write("w/k/" + other + "/planted", "p");
     };
-    m_backend->watcher = &watcher;
-    Select(m_tree.Path("w"));
-    const BOOL found = m_dialog.BuildFileList();
-    m_backend->watcher = nullptr;
-    ASSERT_TRUE(found);
+    CStringList files;
+    const CTreeScan scan = ScanTree(m_tree.Path("w").c_str(), files, &watcher);
     ASSERT_FALSE(walked.empty()) << "the first chain's bottom was never found";
-    EXPECT_EQ(FileList(),
-              (std::vector<std::string>{m_tree.Path("w/k/" + walked + chain + "/bottom"), m_tree.Path("w/top")}));
-    EXPECT_EQ(m_dialog.m_nUnreadableFolders, 1);
-    EXPECT_EQ(m_dialog.m_strFirstUnreadableFolder.View(), m_tree.Path("w/k"));
+    std::vector<std::string> listed;
+    for (POSITION pos = files.GetHeadPosition(); pos;)
+        listed.emplace_back(files.GetNext(pos).View());
+    EXPECT_EQ(listed, (std::vector<std::string>{m_tree.Path("w/k/" + walked + chain + "/bottom"), m_tree.Path("w/top")}));
+    EXPECT_EQ(scan.unreadableFolders.size(), 1u);
+    EXPECT_EQ(scan.strFirstUnreadableFolder.View(), m_tree.Path("w/k"));
 }
 
 }  // namespace

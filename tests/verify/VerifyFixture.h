@@ -1,6 +1,7 @@
 #pragma once
 // The main dialog running headless on a real tree, with a scripted person at the message
 // boxes and the folder browser.
+#include "tests/support/RecordingBackend.h"
 #include "platform/window/UserInput.h"
 #include "tests/support/TempTree.h"
 #include "ui/VerifyDlg.h"
@@ -15,14 +16,14 @@ class VerifyFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_backend = &AfxGetHeadlessBackend();
-        *m_backend = CHeadlessBackend();
+        m_backend = &TestBackend();
+        *m_backend = CRecordingBackend();
         m_dialog.Create();
     }
     void TearDown() override
     {
         m_dialog.DestroyWindow();
-        *m_backend = CHeadlessBackend();
+        *m_backend = CRecordingBackend();
     }
 
     HWND Control(UINT id) { return m_dialog.m_hWnd->Child(id); }
@@ -70,7 +71,7 @@ protected:
         return crc.GetHexString();
     }
 
-    CHeadlessBackend* m_backend = nullptr;
+    CRecordingBackend* m_backend = nullptr;
     CVerifyDlg m_dialog;
     TempTree m_tree;
 };
