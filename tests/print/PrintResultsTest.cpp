@@ -50,6 +50,8 @@ TEST_F(PrintResultsTest, PagesCarryTitleDateDirectoryAndPageNumbers)
     AddLines(45);
     Print();
     EXPECT_EQ(backend.m_nPrintDialogs, 1);
+    // Whole pages only: no selection, page ranges or print-to-file box; copies are the printer's.
+    EXPECT_EQ(m_nDialogFlags, 0x14000Cu | PD_RETURNDC);
     EXPECT_TRUE(backend.m_bBusyDuringPrintDialog);
     EXPECT_FALSE(backend.m_bBusy);
     EXPECT_EQ(backend.m_nWaitCursorChanges, 2);
@@ -150,6 +152,10 @@ TEST_F(PrintResultsTest, CancelPrintsNothingAndSaysNothing)
     AddLines(3);
     Print();
     EXPECT_TRUE(m_recording.calls.empty());
+    // Confirmed, yet no device context came back.
+    AfxGetHeadlessBackend().onPrintDialog = [](PRINTDLG&) { return static_cast<INT_PTR>(IDOK); };
+    Print();
+    EXPECT_EQ(AfxGetHeadlessBackend().m_nPrintDialogs, 2);
     EXPECT_TRUE(AfxGetHeadlessBackend().m_messages.empty());
     EXPECT_FALSE(AfxGetHeadlessBackend().m_bBusy);
 }
