@@ -5,12 +5,10 @@
 #include "cli/RunRecorder.h"
 #include "platform/core/LineEscape.h"
 #include "platform/posix/Terminal.h"
-#include "platform/window/CPrintDialog.h"
+#include "platform/qtgui/PdfOutput.h"
 #include "platform/window/UserInput.h"
+#include "print/ResultsReport.h"
 #include "res/AppResources.h"
-#ifdef QUENVIK_WITH_PDF
-#include "platform/qt/PdfOutput.h"
-#endif
 #include "ui/VerifyDlg.h"
 
 #include <algorithm>
@@ -383,17 +381,13 @@ int main(int argc, char** argv)
         PrintMessage(directory + ": not a directory that can be read");
         return kUsage;
     }
-#ifndef QUENVIK_WITH_PDF
-    if (!pdfPath.empty())
-        return Usage("--pdf is not available: this build has no printing");
-#endif
+    // The PDF module (and Qt with it) is loaded only for a report.
+    std::unique_ptr<CPdfOutput> pdf;
+    CString pdfProblem;
+    if (!pdfPath.empty() && !(pdf = AfxCreatePdfOutput(pdfProblem)))
+        return Usage("--pdf is not available: " + std::string(pdfProblem.View()));
     if (!OutputFilesCanBeWritten({{recordPath, "the record"}, {sfvPath, "the SFV file"}, {pdfPath, "the report"}}))
         return kUsage;
-#ifdef QUENVIK_WITH_PDF
-    std::unique_ptr<CPdfOutput> pdf;
-    if (!pdfPath.empty())
-        pdf = std::make_unique<CPdfOutput>();
-#endif
 
     // Result lines go out in large blocks unless someone watches them (a million paths would
     // otherwise take thousands of small writes).
@@ -468,19 +462,23 @@ int main(int argc, char** argv)
     } else if (!WriteRunFiles(recorder, recordPath, sfvPath)) {
         status = kUsage;
     }
-#ifdef QUENVIK_WITH_PDF
     if (pdf) {
-        // Print Results, with the PDF file as the printer the user chose.
-        backend.onPrintDialog = [&](PRINTDLG& request) {
-            request.hDC = pdf->CreateDC();
-            return static_cast<INT_PTR>(IDOK);
-        };
+        // The report of Print Results, on the PDF document.
         const int messagesBefore = stopMessages + otherMessages;
-        if (dialog.m_ResultList.GetCount() == 0)
+        if (dialog.m_ResultList.GetCount() == 0) {
             PrintMessage("no result lines, so no report was written to " + pdfPath);
-        else
-            dialog.OnPrintResults();
-        backend.onPrintDialog = nullptr;
+        } else {
+            CDC pdfDC;  // deleted at the end of this block: the document is then complete
+            pdfDC.Attach(pdf->CreateDC());
+            CStringList lines;
+            CString line;
+            for (int i = 0; i < dialog.m_ResultList.GetCount(); ++i) {
+                dialog.m_ResultList.GetText(i, line);
+                lines.AddTail(line);
+            }
+            if (PrintResultsReport(&pdfDC, dialog.m_strDirectory, lines) == ReportResult::PageTooSmall)
+                AfxMessageBox(IDS_PAGE_TOO_SMALL, MB_OK | MB_ICONEXCLAMATION);  // to stderr, as in the window
+        }
         if (pdf->Failed()) {
             PrintMessage("cannot write the report to " + pdfPath);
             status = kUsage;
@@ -490,7 +488,6 @@ int main(int argc, char** argv)
             status = kUsage;
         }
     }
-#endif
     if (status == kVerified && dialog.m_nUnreadableFolders > 0)
         status = kUnreadableFolders;
     dialog.DestroyWindow();
