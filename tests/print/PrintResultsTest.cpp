@@ -43,6 +43,20 @@ protected:
     CVerifyDlg m_dialog;
 };
 
+// The characters of valid UTF-8 text, each as its bytes: a lead byte and its continuation bytes.
+std::vector<std::string> Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
 TEST_F(PrintResultsTest, PagesCarryTitleDateDirectoryAndPageNumbers)
 {
     CHeadlessBackend& backend = AfxGetHeadlessBackend();
@@ -112,7 +126,9 @@ TEST_F(PrintResultsTest, PageTotals)
 TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
 {
     // Marker characters print as they stand; a line that could pass for others (a name holding
-    // a newline, a tab, a C1 control, a byte that is not UTF-8) prints escaped on one line.
+    // a newline, a tab, a C1 control, a byte that is not UTF-8) prints escaped on one line. Every
+    // line reaches the device one whole character at a time: a device given half a UTF-8
+    // sequence would draw a replacement mark, and a valid name must print as it stands.
     const struct
     {
         const char* line;
@@ -129,6 +145,8 @@ TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
         {"/caf\xE9", "\\/caf\\xE9"},
         {"\\back", "\\\\\\back"},  // a leading backslash would look escaped
         {"/in\\side", "/in\\side"},
+        {"/caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E.txt - 89ABCDEF",
+         "/caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E.txt - 89ABCDEF"},  // café/日本 𝄞.txt
     };
     for (const auto& c : cases)
         m_dialog.m_ResultList.AddString(c.line);
@@ -136,12 +154,15 @@ TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
     int y = 540;
     for (const auto& c : cases) {
         std::string drawn;
+        std::vector<std::string> pieces;
         for (const DeviceCall* call : TextsAt(y)) {
             drawn += call->text.GetString();
+            pieces.emplace_back(call->text.View());
             EXPECT_EQ(call->weight, FW_NORMAL) << c.printed;
             EXPECT_FALSE(call->italic) << c.printed;
         }
         EXPECT_EQ(drawn, c.printed);
+        EXPECT_EQ(pieces, Characters(c.printed)) << c.printed;
         y += 120;
     }
 }
