@@ -13,5 +13,6 @@ enum class ReportResult
 };
 
 // Prints `resultLines` (as the run gave them, unescaped, in order) under `directory` on `pDC`,
-// which stays the caller's. Nothing happens without a device context or without lines.
+// which stays the caller's. Without a device context (or device) nothing happens; without lines
+// no job is started, though a page too small is still reported.
 ReportResult PrintResultsReport(CDC* pDC, const CString& directory, const CStringList& resultLines);
