@@ -1,6 +1,7 @@
 // Print Results on the recording device: what the pages carry, in which font, how many there
 // are, and what happens when the user cancels or the page has no room.
 #include "platform/window/UserInput.h"
+#include "print/ResultsReport.h"
 #include "tests/print/PrinterFixture.h"
 #include "ui/VerifyDlg.h"
 
@@ -193,6 +194,54 @@ TEST_F(PrintResultsTest, APageWithoutRoomForALineIsReportedInsteadOfPrinted)
     EXPECT_NE(backend.m_messages[0].text.Find("too small"), -1);
     EXPECT_EQ(backend.m_messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_FALSE(backend.m_bBusy);
+}
+
+// The report alone, as the command-line tool prints it: on the device it is given, with neither
+// a Print dialog nor a message box of its own; the caller tells the user about a small page.
+using ResultsReportTest = RecordingPrinterTest;
+
+TEST_F(ResultsReportTest, NeedsOnlyADeviceContext)
+{
+    struct Case
+    {
+        const char* what;
+        bool withDC;
+        int vertRes;
+        ReportResult result;
+        int jobs;
+    };
+    const Case cases[] = {
+        {"a page", true, 6400, ReportResult::Printed, 1},
+        {"a page without room for a line", true, 1000, ReportResult::PageTooSmall, 0},
+        {"no device context", false, 6400, ReportResult::Printed, 0},
+    };
+    CStringList lines;
+    lines.AddTail("/a*b - 0000ABCD");
+    lines.AddTail("/two\nlines - 12345678");
+    lines.AddTail("Total Files = 2");
+    for (const Case& c : cases) {
+        m_recording = DeviceRecording();
+        m_recording.vertRes = c.vertRes;
+        AfxGetHeadlessBackend().m_nPrintDialogs = 0;
+        ReportResult result;
+        {
+            CDC dc;
+            if (c.withDC)
+                dc.Attach(new CRecordingDeviceContext(m_recording));
+            result = PrintResultsReport(&dc, "/media/disc", lines);
+            EXPECT_EQ(dc.GetSafeHdc() != nullptr, c.withDC) << c.what;  // still the caller's
+        }
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(m_recording.Count(DeviceCall::StartDoc), c.jobs) << c.what;
+        EXPECT_EQ(AfxGetHeadlessBackend().m_nPrintDialogs, 0) << c.what;
+        EXPECT_TRUE(AfxGetHeadlessBackend().m_messages.empty()) << c.what;
+        if (c.jobs == 0)
+            continue;
+        const std::vector<CString> texts = m_recording.Texts();
+        for (const char* expected : {"CRC for /media/disc", "/a*b - 0000ABCD", "\\/two\\nlines - 12345678",
+                                     "Total Files = 2", "Page 1 of 1"})
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), CString(expected)), 1) << expected;
+    }
 }
 
 }  // namespace
