@@ -89,7 +89,7 @@ bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const
 
 }  // namespace
 
-int RunComputeJob(const CToolOptions& o, CTerminalOutput& out)
+int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
 {
     CRunSettings settings;
     settings.strDirectory = o.directory->c_str();
@@ -101,7 +101,7 @@ int RunComputeJob(const CToolOptions& o, CTerminalOutput& out)
         settings.expectedCrc = expected;
     }
     CRunRecorder recorder(settings.strDirectory, !o.recordPath.empty(), !o.sfvPath.empty());
-    CResultPrinter printer(out, settings, recorder, !o.pdfPath.empty());
+    CResultPrinter printer(out, settings, recorder, pdf != nullptr);
 
     CRunResult result;
     int status = kVerified;
@@ -133,7 +133,7 @@ int RunComputeJob(const CToolOptions& o, CTerminalOutput& out)
     } else if (!WriteRunFiles(recorder, result, o)) {
         status = kUsage;
     }
-    if (!o.pdfPath.empty() && !WriteReport(o, printer.Lines()))
+    if (pdf && !WriteReport(o, *pdf, printer.Lines()))
         status = kUsage;
     if (status == kVerified && !result.scan.unreadableFolders.empty())
         status = kUnreadableFolders;

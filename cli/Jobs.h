@@ -7,14 +7,15 @@
 
 class CTerminalOutput;
 
-// A Compute run: the result lines, then the record, the SFV file and the report asked for.
-int RunComputeJob(const CToolOptions& options, CTerminalOutput& out);
+// A Compute run: the result lines, then the record, the SFV file and the report asked for (on
+// `pdf`, when given).
+int RunComputeJob(const CToolOptions& options, CPdfOutput* pdf, CTerminalOutput& out);
 // The tree against a record: one line per difference, the count and the verdict.
 int RunCompareJob(const CToolOptions& options, const VerificationRecord& record, CTerminalOutput& out);
 
-// A report of `lines` (the run's result lines) written to options.pdfPath: FALSE after a message
-// when it cannot be written.
-bool WriteReport(const CToolOptions& options, const CStringList& lines);
+// The report of `lines` (the run's result lines) on `pdf`, written to options.pdfPath: FALSE after
+// a message when it cannot be written.
+bool WriteReport(const CToolOptions& options, CPdfOutput& pdf, const CStringList& lines);
 
 // Runs `job`; an exception it lets escape (memory exhausted, say) is reported as the window's
 // dispatch reports it, naming `currentFile` when one is being read, and gives `false`.

@@ -1,45 +1,32 @@
 #include "cli/Jobs.h"
-#include "cli/TerminalBackend.h"
 #include "cli/TerminalOutput.h"
+#include "platform/posix/CFileException.h"
+#include "print/ResultsReport.h"
+#include "res/resource.h"
 #include "verify/records/OutputFile.h"
-#ifdef QUENVIK_WITH_PDF
-#include "platform/qt/PdfOutput.h"
-#include "ui/VerifyDlg.h"
-#endif
 
-bool WriteReport(const CToolOptions& o, const CStringList& lines)
+bool WriteReport(const CToolOptions& o, CPdfOutput& pdf, const CStringList& lines)
 {
     if (lines.IsEmpty()) {
         PrintMessage("no result lines, so no report was written to " + o.pdfPath);
         return true;
     }
-#ifdef QUENVIK_WITH_PDF
-    CPdfOutput pdf;
-    int messages = 0;
-    CTerminalBackend printing([&](const CString& text) {
-        PrintMessage(std::string(text.View()));
-        ++messages;
-    });
-    // Print Results, with the PDF file as the printer the user chose.
-    printing.onPrintDialog = [&](PRINTDLG& request) {
-        request.hDC = pdf.CreateDC();
-        return static_cast<INT_PTR>(IDOK);
-    };
-    AfxSetBackend(&printing);
-    CVerifyDlg dialog;
-    dialog.Create();
-    dialog.m_strDirectory = o.directory->c_str();
-    for (POSITION pos = lines.GetHeadPosition(); pos;)
-        dialog.m_ResultList.AddString(lines.GetNext(pos));
-    dialog.OnPrintResults();
-    dialog.DestroyWindow();
-    AfxSetBackend(nullptr);
+    bool pageTooSmall = false;
+    {
+        CDC pdfDC;  // deleted at the end of this block: the document is then complete
+        pdfDC.Attach(pdf.CreateDC());
+        pageTooSmall = PrintResultsReport(&pdfDC, o.directory->c_str(), lines) == ReportResult::PageTooSmall;
+    }
     if (pdf.Failed()) {
         PrintMessage("cannot write the report to " + o.pdfPath);
         return false;
     }
-    if (messages > 0)
+    if (pageTooSmall) {
+        CString text;
+        text.LoadString(IDS_PAGE_TOO_SMALL);
+        PrintMessage(std::string(text.View()));
         return false;
+    }
     try {
         WriteOutputFile(o.pdfPath.c_str(), {pdf.Document()});
     } catch (const CFileException& error) {
@@ -47,7 +34,4 @@ bool WriteReport(const CToolOptions& o, const CStringList& lines)
         return false;
     }
     return true;
-#else
-    return false;
-#endif
 }

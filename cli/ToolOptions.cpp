@@ -195,6 +195,12 @@ CToolRequest ParseToolArguments(int argc, char** argv)
         request.finished = kUsage;
         return request;
     }
+    // The PDF module (and Qt with it) is loaded only for a report.
+    CString pdfProblem;
+    if (!o.pdfPath.empty() && !(request.pdf = AfxCreatePdfOutput(pdfProblem))) {
+        request.finished = Usage("--pdf is not available: " + std::string(pdfProblem.View()));
+        return request;
+    }
     if (!OutputFilesCanBeWritten({{o.recordPath, "the record"}, {o.sfvPath, "the SFV file"}, {o.pdfPath, "the report"}})) {
         request.finished = kUsage;
         return request;

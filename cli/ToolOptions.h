@@ -1,7 +1,9 @@
 #pragma once
 // quenvik-verify's command line: the options as given, then checked together.
+#include "platform/qtgui/PdfOutput.h"
 #include "verify/records/Record.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,8 @@ struct CToolRequest
     std::optional<int> finished;
     CToolOptions options;
     VerificationRecord record;  // read when comparing
+    // The report's document, made (with the module that makes it loaded) before the run.
+    std::unique_ptr<CPdfOutput> pdf;
 };
 
 // Parses and checks the arguments; messages and texts it gives go to stdout and stderr.

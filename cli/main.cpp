@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     if (request.finished)
         return *request.finished;
     CTerminalOutput out;
-    const int status = request.options.comparePath.empty() ? RunComputeJob(request.options, out)
+    const int status = request.options.comparePath.empty() ? RunComputeJob(request.options, request.pdf.get(), out)
                                                             : RunCompareJob(request.options, request.record, out);
     return FinishOutput(status);
 }

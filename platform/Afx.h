@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program is written against.
 #include "platform/window/Backend.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CPrintDialog.h"
 #include "platform/window/CDialog.h"

@@ -1,17 +1,11 @@
 #include "print/PagePrinter.h"
 
 #include "platform/core/COleDateTime.h"
-#include "platform/window/CPrintDialog.h"
 #include "res/resource.h"
 
 #include <cstring>
 
 namespace {
-
-// Whole pages, all pages once, no selection or page ranges, no print-to-file box; copies and
-// collation are the printer driver's.
-constexpr DWORD kPrintDialogFlags = PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIES |
-                                    PD_HIDEPRINTTOFILE;
 
 // Bytes of the character at `text`: a whole UTF-8 sequence, or a single byte that is not one.
 int CharacterLength(const char* text)
@@ -28,20 +22,18 @@ bool IsMarker(char ch) { return ch == '*' || ch == '@' || ch == '^'; }
 
 }  // namespace
 
-CPagePrinter::CPagePrinter(LPCTSTR docName, const LOGFONT* bodyFont, const LOGFONT* headerFont,
+CPagePrinter::CPagePrinter(CDC* pDC, LPCTSTR docName, const LOGFONT* bodyFont, const LOGFONT* headerFont,
                            const LOGFONT* footerFont, int headerLines, int footerLines)
     : m_nFooterLines(footerLines), m_nHeaderLines(headerLines)
 {
-    CPrintDialog dialog(FALSE, kPrintDialogFlags);
-    if (dialog.DoModal() != IDOK)
+    if (!pDC)
         return;
     CopyFont(m_body, bodyFont);
     CopyFont(m_header, headerFont);
     CopyFont(m_footer, footerFont);
-    if (!dialog.GetPrinterDC())
+    if (!pDC->GetSafeHdc())
         return;
-    m_pDC = new CDC;
-    m_pDC->Attach(dialog.GetPrinterDC());
+    m_pDC = pDC;
 
     m_bReady = TRUE;
     m_pDC->SetMapMode(MM_TEXT);
@@ -76,7 +68,6 @@ CPagePrinter::~CPagePrinter()
             section->m_fontBold.DeleteObject();
         }
     }
-    delete m_pDC;
 }
 
 void CPagePrinter::CopyFont(CPrintSection& section, const LOGFONT* font)

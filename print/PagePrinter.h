@@ -4,10 +4,11 @@
 // characters inside a text switch the style: '*' bold, '^' italic, '@' normal; the character
 // after a marker is always drawn as it is.
 //
-// The constructor asks the user for a printer in the Print dialog; when that is cancelled the
-// printer is not ready and every operation does nothing. The print job starts at the first
-// thing drawn and ends when the printer is destroyed. A failing job or page silently makes the
-// printer not ready.
+// The caller hands over the device context (a printer the user chose in the Print dialog, a PDF
+// document, a recording); without one, or with one that has no device attached, the printer is
+// not ready and every operation does nothing. The print job starts at the first thing drawn and
+// ends when the printer is destroyed; the device context stays the caller's. A failing job or
+// page silently makes the printer not ready.
 #include "print/PrintSection.h"
 
 class CPagePrinter
@@ -15,10 +16,11 @@ class CPagePrinter
 public:
     enum Style { kNormal = 0, kItalic = 1, kBold = 2 };
 
-    // `docName` names the print job and must outlive the printer. The font descriptions (each
-    // may be null) hold the size in points in lfHeight; they are copied. A line count of 0 or
-    // less gives the region all the height that is left, as the body always has.
-    CPagePrinter(LPCTSTR docName, const LOGFONT* bodyFont, const LOGFONT* headerFont, const LOGFONT* footerFont,
+    // `pDC` (may be null) and `docName`, which names the print job, must outlive the printer.
+    // The font descriptions (each may be null) hold the size in points in lfHeight; they are
+    // copied. A line count of 0 or less gives the region all the height that is left, as the
+    // body always has.
+    CPagePrinter(CDC* pDC, LPCTSTR docName, const LOGFONT* bodyFont, const LOGFONT* headerFont, const LOGFONT* footerFont,
                  int headerLines, int footerLines);
     virtual ~CPagePrinter();
     CPagePrinter(const CPagePrinter&) = delete;
@@ -44,7 +46,7 @@ public:
     int m_nFooterLines;
     int m_nHeaderLines;
     CPrintSection m_header, m_footer, m_body;
-    CDC* m_pDC = nullptr;
+    CDC* m_pDC = nullptr;  // the caller's; null while not ready for want of a device
     CString m_strColumn[4];
     CString m_strFooter;
     CString m_strHeaderTitle;

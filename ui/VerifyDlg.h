@@ -44,7 +44,7 @@ public:
     // Select Directory: the chosen path, or null on cancel.
     LPCTSTR BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt);
     void OnSelectDirectory();
-    // Print Results: the result list on numbered pages (print/PrintResults.cpp).
+    // Print Results: the result list on numbered pages (ui/PrintResultsCommand.cpp).
     void OnPrintResults();
 
     BOOL OnInitDialog() override;

@@ -1,6 +1,6 @@
 #include "platform/qt/QtButtons.h"
 
-#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtControlHost.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,8 +44,8 @@ bool QtIsButton(const WindowState& state)
     }
 }
 
-QtPushButton::QtPushButton(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_button(new QPushButton(TextOf(state), &dialog))
+QtPushButton::QtPushButton(QtControlHost& dialog, WindowState& state)
+    : QtControl(dialog, state), m_button(new QPushButton(TextOf(state), dialog.HostWidget()))
 {
     // Enter is the dialog's key, not the button's.
     m_button->setAutoDefault(false);
@@ -63,14 +63,14 @@ void QtPushButton::Changed(StateChange what, int, int)
         m_button->setText(TextOf(m_state));
 }
 
-QtCheckButton::QtCheckButton(QtDialogWindow& dialog, WindowState& state) : QtControl(dialog, state)
+QtCheckButton::QtCheckButton(QtControlHost& dialog, WindowState& state) : QtControl(dialog, state)
 {
     // Qt's exclusivity stays off until the button is in its group (QtGroupRadioButtons).
     if (state.kind == ControlKind::AutoRadioButton) {
-        m_button = new LayerRadioButton(TextOf(state), &dialog);
+        m_button = new LayerRadioButton(TextOf(state), dialog.HostWidget());
         m_button->setAutoExclusive(false);
     } else {
-        m_button = new LayerCheckBox(TextOf(state), &dialog);
+        m_button = new LayerCheckBox(TextOf(state), dialog.HostWidget());
     }
     m_button->setCheckable(true);
     m_button->setFocusPolicy(Qt::ClickFocus);
@@ -105,7 +105,7 @@ void QtCheckButton::Changed(StateChange what, int, int)
 
 void QtCheckButton::ShowCheck() { m_button->setChecked(m_state.check == BST_CHECKED); }
 
-void QtGroupRadioButtons(QtDialogWindow& dialog, const std::vector<std::unique_ptr<QtControl>>& controls)
+void QtGroupRadioButtons(QtControlHost& dialog, const std::vector<std::unique_ptr<QtControl>>& controls)
 {
     // A group runs from a control with WS_GROUP up to the next one, as the layer's clicks have it.
     QButtonGroup* group = nullptr;
@@ -115,7 +115,7 @@ void QtGroupRadioButtons(QtDialogWindow& dialog, const std::vector<std::unique_p
         if (control->State().kind != ControlKind::AutoRadioButton)
             continue;
         if (!group) {
-            group = new QButtonGroup(&dialog);
+            group = new QButtonGroup(dialog.HostWidget());
             group->setExclusive(false);  // the layer decides the marks
         }
         auto* button = static_cast<QAbstractButton*>(control->Widget());

@@ -12,7 +12,7 @@ class QPushButton;
 class QtPushButton : public QtControl
 {
 public:
-    QtPushButton(QtDialogWindow& dialog, WindowState& state);
+    QtPushButton(QtControlHost& dialog, WindowState& state);
     // The thick border of the button that Enter presses.
     void SetDefaultLook(bool isDefault);
 
@@ -26,7 +26,7 @@ private:
 class QtCheckButton : public QtControl
 {
 public:
-    QtCheckButton(QtDialogWindow& dialog, WindowState& state);
+    QtCheckButton(QtControlHost& dialog, WindowState& state);
 
 protected:
     void Changed(StateChange what, int first, int count) override;
@@ -41,4 +41,4 @@ private:
 bool QtIsButton(const WindowState& state);
 // Joins the radio buttons of each group of the template into one button group, so that
 // assistive tools see them as radio buttons that belong together.
-void QtGroupRadioButtons(QtDialogWindow& dialog, const std::vector<std::unique_ptr<QtControl>>& controls);
+void QtGroupRadioButtons(QtControlHost& dialog, const std::vector<std::unique_ptr<QtControl>>& controls);

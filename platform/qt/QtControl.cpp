@@ -1,11 +1,11 @@
 #include "platform/qt/QtControl.h"
 
 #include "platform/window/UserInput.h"
-#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtControlHost.h"
 
 #include <QWidget>
 
-QtControl::QtControl(QtDialogWindow& dialog, WindowState& state)
+QtControl::QtControl(QtControlHost& dialog, WindowState& state)
     : m_dialog(dialog), m_state(state), m_connections(std::make_unique<QObject>())
 {
 }
@@ -52,5 +52,5 @@ void QtControl::Clicked()
     // Input events wait while a command runs (QtInputGate); an assistive tool's action comes
     // by another way and is refused here.
     if (!m_dialog.IsHandlingInput())
-        m_dialog.Route([this] { AfxUserClickButton(&m_state); });
+        m_dialog.RouteInput([this] { AfxUserClickButton(&m_state); });
 }

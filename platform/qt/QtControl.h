@@ -11,12 +11,12 @@
 
 class QEvent;
 class QWidget;
-class QtDialogWindow;
+class QtControlHost;
 
 class QtControl : public IWindowPeer
 {
 public:
-    QtControl(QtDialogWindow& dialog, WindowState& state);
+    QtControl(QtControlHost& dialog, WindowState& state);
     ~QtControl() override;
     QtControl(const QtControl&) = delete;
     QtControl& operator=(const QtControl&) = delete;
@@ -51,7 +51,7 @@ protected:
     // Context of the widget's signal connections: they end when the control detaches.
     QObject* Connections() const { return m_connections.get(); }
 
-    QtDialogWindow& m_dialog;
+    QtControlHost& m_dialog;
     WindowState& m_state;
     QWidget* m_widget = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include "platform/window/CWnd.h"
 #include "platform/window/UserInput.h"
-#include "platform/qt/QtBackend.h"
+#include "platform/window/Backend.h"
 #include "platform/qt/QtButtons.h"
 #include "platform/qt/QtEditField.h"
 #include "platform/qt/QtMultiLineEdit.h"
@@ -66,7 +66,7 @@ std::unique_ptr<QtControl> MakeControl(QtDialogWindow& dialog, WindowState& stat
 }
 }  // namespace
 
-QtDialogWindow::QtDialogWindow(CQtBackend& backend, WindowState& state, QWidget* owner)
+QtDialogWindow::QtDialogWindow(CBackend& backend, WindowState& state, QWidget* owner)
     : QWidget(owner, FlagsOf(state, owner != nullptr)), m_backend(backend), m_state(&state),
       m_units(QtDialogFont(*state.dialogTemplate))
 {
@@ -169,6 +169,8 @@ void QtDialogWindow::Detach()
     m_state->peer = nullptr;
     m_state = nullptr;
 }
+
+void QtDialogWindow::UpdateDisplay() { m_backend.UpdateDisplay(); }
 
 void QtDialogWindow::ListFellBehind()
 {

@@ -6,6 +6,7 @@
 // box and the system menu.
 #include "platform/window/HandlerExceptions.h"
 #include "platform/window/WindowState.h"
+#include "platform/qt/QtControlHost.h"
 #include "platform/qt/QtDialogUnits.h"
 
 #include <QPointer>
@@ -14,19 +15,20 @@
 #include <memory>
 #include <vector>
 
-class CQtBackend;
+class CBackend;
 class QPainter;
 class QtControl;
 
-class QtDialogWindow : public QWidget, public IWindowPeer
+class QtDialogWindow : public QWidget, public IWindowPeer, public QtControlHost
 {
     Q_OBJECT
 public:
-    QtDialogWindow(CQtBackend& backend, WindowState& state, QWidget* owner);
+    // `backend` is the Qt backend that makes the window, known here by the layer's interface.
+    QtDialogWindow(CBackend& backend, WindowState& state, QWidget* owner);
     ~QtDialogWindow() override;
 
-    CQtBackend& Backend() const { return m_backend; }
-    const QtDialogUnits& Units() const { return m_units; }
+    const QtDialogUnits& Units() const override { return m_units; }
+    QWidget* HostWidget() override { return this; }
     WindowState* State() const { return m_state; }
     QtControl* ControlOf(const WindowState* child) const;
     // The widget of control `id` (its focus widget: the list view of a list box).
@@ -51,7 +53,8 @@ public:
         --m_nHandlingInput;
         InputHandled();
     }
-    bool IsHandlingInput() const { return m_nHandlingInput > 0; }
+    void RouteInput(const std::function<void()>& action) override { Route(action); }
+    bool IsHandlingInput() const override { return m_nHandlingInput > 0; }
     // Input that arrived while the window handled other input, and is dropped. A request to
     // close the window is kept: it stops the command's long work, and the window closes once
     // the command has ended.
@@ -59,7 +62,8 @@ public:
     bool IsCloseRequested() const { return m_bCloseRequested; }
 
     // A list view is behind its lines: it catches up when the screen is next brought up to date.
-    void ListFellBehind();
+    void ListFellBehind() override;
+    void UpdateDisplay() override;
     void FlushLists();
 
     void ShowSystemMenu(const QPoint& globalPosition);
@@ -94,7 +98,7 @@ private:
     // The default push button's look goes to the focused push button, else to the default one.
     void ShowDefaultButton();
 
-    CQtBackend& m_backend;
+    CBackend& m_backend;
     WindowState* m_state;
     QtDialogUnits m_units;
     std::vector<std::unique_ptr<QtControl>> m_controls;

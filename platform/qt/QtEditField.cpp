@@ -3,7 +3,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/UserInput.h"
 #include "platform/qt/QtCharacterCode.h"
-#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtControlHost.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -51,8 +51,8 @@ int ByteOfPosition(const QString& text, int position)
 }
 }  // namespace
 
-QtEditField::QtEditField(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_edit(new QLineEdit(&dialog))
+QtEditField::QtEditField(QtControlHost& dialog, WindowState& state)
+    : QtControl(dialog, state), m_edit(new QLineEdit(dialog.HostWidget()))
 {
     m_edit->setFrame((state.style & WS_BORDER) != 0);
     m_edit->setReadOnly((state.style & ES_READONLY) != 0);
@@ -139,12 +139,12 @@ bool QtEditField::HandleKey(QKeyEvent& event)
         for (const char32_t code : codes) {
             if (!alive)
                 break;
-            m_dialog.Route([this, code] { AfxUserTypeChar(&m_state, code); });
+            m_dialog.RouteInput([this, code] { AfxUserTypeChar(&m_state, code); });
         }
         return true;
     }
     if (event.matches(QKeySequence::Paste)) {  // Shift+Insert: a key, not a character
-        m_dialog.Route([this] { CWnd::AfxCallWindow(&m_state, WM_PASTE, 0, 0); });
+        m_dialog.RouteInput([this] { CWnd::AfxCallWindow(&m_state, WM_PASTE, 0, 0); });
         return true;
     }
     // Alt+key is a mnemonic that no control answered; the field does nothing with it.
@@ -230,7 +230,7 @@ void QtEditField::ShowContextMenu(const QPoint& position)
     if (!alive || !chosen)
         return;
     if (chosen == paste)
-        m_dialog.Route([this] { CWnd::AfxCallWindow(&m_state, WM_PASTE, 0, 0); });
+        m_dialog.RouteInput([this] { CWnd::AfxCallWindow(&m_state, WM_PASTE, 0, 0); });
     else if (chosen == undo)
         m_edit->undo();
     else if (chosen == cut)

@@ -12,7 +12,7 @@ class QPoint;
 class QtEditField : public QtControl
 {
 public:
-    QtEditField(QtDialogWindow& dialog, WindowState& state);
+    QtEditField(QtControlHost& dialog, WindowState& state);
 
     bool HandleEvent(QEvent& event) override;
     bool DefaultHandling(WindowState& window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

@@ -2,8 +2,7 @@
 
 #include "platform/window/CWnd.h"
 #include "platform/window/UserInput.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtControlHost.h"
 #include "platform/qt/QtListBoxModel.h"
 
 #include <QClipboard>
@@ -72,8 +71,8 @@ protected:
 };
 }  // namespace
 
-QtListBox::QtListBox(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_view(new FocusMarkedListView(&dialog)), m_model(new QtListBoxModel(state, m_view)),
+QtListBox::QtListBox(QtControlHost& dialog, WindowState& state)
+    : QtControl(dialog, state), m_view(new FocusMarkedListView(dialog.HostWidget())), m_model(new QtListBoxModel(state, m_view)),
       m_widest(m_view->font())
 {
     m_view->setUniformItemSizes(true);
@@ -113,7 +112,7 @@ QtListBox::QtListBox(QtDialogWindow& dialog, WindowState& state)
                              current.row() == m_state.curSel)
                              return;
                          const int row = current.row();
-                         m_dialog.Route([this, row] { AfxUserSelectLine(&m_state, row); });
+                         m_dialog.RouteInput([this, row] { AfxUserSelectLine(&m_state, row); });
                      });
 }
 
@@ -142,7 +141,7 @@ void QtListBox::Changed(StateChange what, int, int)
             if (m_model->IsBehind())
                 m_dialog.ListFellBehind();
         }
-        m_dialog.Backend().UpdateDisplay();
+        m_dialog.UpdateDisplay();
         break;
     case StateChange::Visible:
         m_model->SetShown(m_state.visible);
@@ -194,7 +193,7 @@ bool QtListBox::HandleEvent(QEvent& event)
 {
     if (event.type() != QEvent::KeyPress || !static_cast<QKeyEvent&>(event).matches(QKeySequence::Copy))
         return false;
-    m_dialog.Route([this] { CWnd::AfxCallWindow(&m_state, WM_COPY, 0, 0); });
+    m_dialog.RouteInput([this] { CWnd::AfxCallWindow(&m_state, WM_COPY, 0, 0); });
     return true;
 }
 

@@ -12,7 +12,7 @@ class QtListBoxModel;
 class QtListBox : public QtControl
 {
 public:
-    QtListBox(QtDialogWindow& dialog, WindowState& state);
+    QtListBox(QtControlHost& dialog, WindowState& state);
     ~QtListBox() override;
 
     QWidget* FocusWidget() const override;

@@ -1,11 +1,11 @@
 #include "platform/qt/QtMultiLineEdit.h"
 
-#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtControlHost.h"
 
 #include <QPlainTextEdit>
 
-QtMultiLineEdit::QtMultiLineEdit(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_edit(new QPlainTextEdit(&dialog))
+QtMultiLineEdit::QtMultiLineEdit(QtControlHost& dialog, WindowState& state)
+    : QtControl(dialog, state), m_edit(new QPlainTextEdit(dialog.HostWidget()))
 {
     m_edit->setReadOnly(true);
     m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

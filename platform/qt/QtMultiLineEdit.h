@@ -8,7 +8,7 @@ class QPlainTextEdit;
 class QtMultiLineEdit : public QtControl
 {
 public:
-    QtMultiLineEdit(QtDialogWindow& dialog, WindowState& state);
+    QtMultiLineEdit(QtControlHost& dialog, WindowState& state);
 
 protected:
     void Changed(StateChange what, int first, int count) override;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPrintDialog.h"
 
 #include "platform/qt/QtPrinterContext.h"
+#include "platform/qtgui/QtLocalePaper.h"
 
 #include <QApplication>
 #include <QCursor>

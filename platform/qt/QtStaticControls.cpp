@@ -1,6 +1,6 @@
 #include "platform/qt/QtStaticControls.h"
 
-#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtControlHost.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -37,8 +37,8 @@ protected:
 };
 }  // namespace
 
-QtStaticText::QtStaticText(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_label(new QLabel(TextOf(state), &dialog))
+QtStaticText::QtStaticText(QtControlHost& dialog, WindowState& state)
+    : QtControl(dialog, state), m_label(new QLabel(TextOf(state), dialog.HostWidget()))
 {
     const DWORD align = state.style & 0x3;
     Qt::Alignment alignment = Qt::AlignTop;
@@ -77,8 +77,8 @@ void QtStaticText::Changed(StateChange what, int, int)
         m_label->setText(TextOf(m_state));
 }
 
-QtGroupBox::QtGroupBox(QtDialogWindow& dialog, WindowState& state)
-    : QtControl(dialog, state), m_box(new FrameLineGroupBox(TextOf(state), &dialog))
+QtGroupBox::QtGroupBox(QtControlHost& dialog, WindowState& state)
+    : QtControl(dialog, state), m_box(new FrameLineGroupBox(TextOf(state), dialog.HostWidget()))
 {
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->setFocusPolicy(Qt::NoFocus);

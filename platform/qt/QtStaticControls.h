@@ -9,7 +9,7 @@ class QLabel;
 class QtStaticText : public QtControl
 {
 public:
-    QtStaticText(QtDialogWindow& dialog, WindowState& state);
+    QtStaticText(QtControlHost& dialog, WindowState& state);
     // The control that the text's mnemonic puts the focus on.
     void SetBuddy(QWidget* buddy);
     // A text beside an edit field on the same row shares the field's height and is centred in
@@ -28,7 +28,7 @@ private:
 class QtGroupBox : public QtControl
 {
 public:
-    QtGroupBox(QtDialogWindow& dialog, WindowState& state);
+    QtGroupBox(QtControlHost& dialog, WindowState& state);
 
 protected:
     void Changed(StateChange what, int first, int count) override;

@@ -1,7 +1,5 @@
 #include "platform/window/Backend.h"
 
-#include "platform/window/CDialog.h"
-#include "platform/window/CWinApp.h"
 #include "platform/core/CUserException.h"
 #include "platform/core/LongWork.h"
 
@@ -55,20 +53,6 @@ void AfxPopActiveDialog(HWND dialog)
         g_activeDialogs.erase(std::next(it).base());
 }
 HWND AfxGetActiveDialogWindow() { return g_activeDialogs.empty() ? nullptr : g_activeDialogs.back(); }
-
-int AfxMessageBox(LPCTSTR text, UINT type, UINT)
-{
-    if ((type & MB_ICONMASK) == 0)
-        type |= MB_ICONEXCLAMATION;
-    return AfxGetBackend().MessageBox(AfxGetActiveDialogWindow(), CString(text), CString(AfxGetAppName()), type);
-}
-
-int AfxMessageBox(UINT stringId, UINT type, UINT helpId)
-{
-    CString text;
-    text.LoadString(stringId);
-    return AfxMessageBox(text, type, helpId);
-}
 
 BOOL MessageBeep(UINT type)
 {

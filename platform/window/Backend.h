@@ -95,8 +95,4 @@ void AfxPushActiveDialog(HWND dialog);
 void AfxPopActiveDialog(HWND dialog);
 HWND AfxGetActiveDialogWindow();
 
-// Shows `text` in a message box titled with the application's name; with no icon in `type`,
-// the exclamation icon is added.
-int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
-int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);
 BOOL MessageBeep(UINT type);

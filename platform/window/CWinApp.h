@@ -1,5 +1,6 @@
 #pragma once
 // The application object: its name, its main window and the per-user profile store.
+#include "platform/window/AppName.h"
 #include "platform/window/CWnd.h"
 
 // The standard help command (F1 in a dialog).
@@ -40,7 +41,6 @@ public:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-LPCTSTR AfxGetAppName();
 // The application name the executable's path gives: its file name without the extension.
 CString AfxAppNameFromPath(const CString& path);
 // The help file of the executable at `path`.

@@ -3,7 +3,7 @@
 #include "platform/core/CUserException.h"
 #include "platform/posix/CFileException.h"
 #include "platform/resources/LayerStrings.h"
-#include "platform/window/Backend.h"
+#include "platform/window/MessageBox.h"
 
 #include <new>
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ protected:
     }
     static void InLocale(const char* locale) { ::setenv("LC_ALL", locale, 1); }
 
-    static constexpr const char* kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL"};
+    static constexpr const char* kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LD_DEBUG"};
     std::vector<std::optional<std::string>> m_saved;
 };
 
@@ -125,6 +126,66 @@ TEST_F(PdfReport, AReportThatCannotBeWrittenIsAnInputError)
         EXPECT_EQ(run.out, "") << c.arguments;  // refused before the run
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+// The tool links no Qt and no window system: Qt GUI comes with the PDF module, which is loaded
+// only for a report and needs neither widgets nor print support.
+TEST_F(PdfReport, QtIsLoadedOnlyForAReportAndNeverTheWidgets)
+{
+    const std::string linked = RunShellCommand("ldd " + Quote(QUENVIK_VERIFY)).out;
+    ASSERT_NE(linked.find("libc.so"), std::string::npos) << linked;
+    for (const char* library : {"libQt6", "libX11", "libxcb"})
+        EXPECT_EQ(linked.find(library), std::string::npos) << library << " linked:\n" << linked;
+
+    // The dynamic loader names every file it opens.
+    TempTree tree;
+    tree.Write("disc/a", "1");
+    const std::string disc = Quote(tree.Path("disc"));
+    ::setenv("LD_DEBUG", "files", 1);
+    const ToolRun plain = Verify("--unknown " + disc);
+    const ToolRun report = Verify("--unknown --pdf " + Quote(tree.Path("r.pdf")) + " " + disc);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err.find("libQt6"), std::string::npos);
+    EXPECT_EQ(report.status, 0);
+    EXPECT_NE(report.err.find("quenvik-pdf.so"), std::string::npos);
+    EXPECT_NE(report.err.find("libQt6Gui.so"), std::string::npos);
+    for (const char* library : {"libQt6Widgets", "libQt6PrintSupport"})
+        EXPECT_EQ(report.err.find(library), std::string::npos) << library;
+    ::unsetenv("LD_DEBUG");
+    EXPECT_EQ(Info(tree.Path("r.pdf"), "Pages"), "1");
+}
+
+TEST_F(PdfReport, ATreeWithoutTheModuleSaysSoBeforeTheRun)
+{
+    TempTree tree;
+    tree.Write("disc/a", "1");
+    const std::string lonely = tree.Path("quenvik-verify");  // nothing beside it
+    std::filesystem::copy_file(QUENVIK_VERIFY, lonely);
+    const std::string pdf = tree.Path("r.pdf");
+    const CommandResult run =
+        RunShellCommand(Quote(lonely) + " --pdf " + Quote(pdf) + " " + Quote(tree.Path("disc")) + " 2>&1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out.rfind("quenvik-verify: --pdf is not available: cannot load the PDF module: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("quenvik-pdf.so"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Total Files"), std::string::npos);  // refused before the run
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(RunShellCommand(Quote(lonely) + " --unknown " + Quote(tree.Path("disc"))).status, 0);
+}
+
+// Installed into any prefix, the tool finds its module there.
+TEST_F(PdfReport, AnInstalledToolWritesTheReport)
+{
+    TempTree tree;
+    tree.Write("disc/a", "1");
+    const std::string build = std::filesystem::path(QUENVIK_VERIFY).parent_path().parent_path();
+    const std::string prefix = tree.Path("a prefix");
+    ASSERT_EQ(RunShellCommand("cmake --install " + Quote(build) + " --prefix " + Quote(prefix) + " >/dev/null 2>&1").status, 0);
+    const std::string pdf = tree.Path("installed.pdf");
+    const CommandResult run = RunShellCommand(Quote(prefix + "/bin/quenvik-verify") + " --unknown --pdf " + Quote(pdf) +
+                                              " " + Quote(tree.Path("disc")) + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Info(pdf, "Pages"), "1");
+    EXPECT_NE(Text(pdf).find("Total Files = 1"), std::string::npos);
 }
 
 TEST_F(PdfReport, HelpSaysHowToKeepARecord)

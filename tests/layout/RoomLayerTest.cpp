@@ -21,8 +21,9 @@ const std::map<std::string, std::set<std::string>> kRoomMayUse = {
     {"posix", {"core", "resources"}},
     {"window", {"core", "resources", "posix"}},
     {"headless", {"core", "resources", "posix", "window"}},
+    {"qtgui", {"core", "resources", "posix", "window"}},
     {"x11", {"core", "resources", "posix", "window"}},
-    {"qt", {"core", "resources", "posix", "window", "x11"}},
+    {"qt", {"core", "resources", "posix", "window", "x11", "qtgui"}},
 };
 
 const std::regex kRoomInclude(R"re(^\s*#\s*include\s*"platform/([A-Za-z0-9_]+)/)re");

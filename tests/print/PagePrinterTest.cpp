@@ -14,7 +14,6 @@ TEST_F(PagePrinterTest, WorkedPageLayout)
 {
     auto printer = MakePrinter();
     ASSERT_TRUE(printer->m_bReady);
-    EXPECT_EQ(m_nDialogFlags, 0x14000Cu | PD_RETURNDC);
     EXPECT_EQ(printer->m_nLeftMargin, 300);
     EXPECT_EQ(printer->m_nTopMargin, 300);
     EXPECT_EQ(printer->m_nRemaining, 0);
@@ -184,10 +183,10 @@ TEST_F(PagePrinterTest, PagesAndFooters)
     }
 }
 
-TEST_F(PagePrinterTest, NoJobWithoutAConfirmedDialogOrAnythingPrinted)
+TEST_F(PagePrinterTest, NoJobWithoutADeviceOrAnythingPrinted)
 {
-    m_bConfirm = false;
-    auto cancelled = MakePrinter();
+    // No device context at all, as when the user cancelled the Print dialog.
+    auto cancelled = std::make_unique<PrinterOnRecording>(&m_recording, false, "CRC Calculation", &m_font, 2, 2);
     EXPECT_FALSE(cancelled->m_bReady);
     EXPECT_EQ(cancelled->m_pDC, nullptr);
     cancelled->PrintLine("x");
@@ -195,15 +194,14 @@ TEST_F(PagePrinterTest, NoJobWithoutAConfirmedDialogOrAnythingPrinted)
     cancelled.reset();
     EXPECT_TRUE(m_recording.calls.empty());
 
-    m_bConfirm = true;
     MakePrinter().reset();
     ASSERT_EQ(m_recording.calls.size(), 1u);
     EXPECT_EQ(m_recording.calls[0].kind, DeviceCall::Deleted);
 
-    // Confirmed, yet no device context came back.
-    TestBackend().onPrintDialog = [](PRINTDLG&) { return static_cast<INT_PTR>(IDOK); };
-    auto noDevice = MakePrinter();
+    // A device context with no device attached, as when a confirmed dialog gave none.
+    auto noDevice = std::make_unique<PrinterOnRecording>(nullptr, true, "CRC Calculation", &m_font, 2, 2);
     EXPECT_FALSE(noDevice->m_bReady);
+    EXPECT_EQ(noDevice->m_pDC, nullptr);
     noDevice->PrintLine("x");
 }
 
@@ -272,7 +270,7 @@ TEST_F(PagePrinterTest, AFontWithoutHeightGivesNoBodyLinesInsteadOfADivisionByZe
 
 TEST_F(PagePrinterTest, RegionsWithoutFontsPrintInTheDevicesFont)
 {
-    auto printer = std::make_unique<CPagePrinter>("Plain", nullptr, nullptr, nullptr, 2, 2);
+    auto printer = std::make_unique<PrinterOnRecording>(&m_recording, true, "Plain", nullptr, 2, 2);
     EXPECT_EQ(printer->m_body.m_pLogFont, nullptr);
     EXPECT_EQ(printer->m_body.m_nLineHeight, 20);  // the device's own font: 16 dots high
     printer->PrintLine("a*b");

@@ -2,6 +2,7 @@
 // are, and what happens when the user cancels or the page has no room.
 #include "tests/support/RecordingBackend.h"
 #include "platform/window/UserInput.h"
+#include "print/ResultsReport.h"
 #include "tests/print/PrinterFixture.h"
 #include "ui/VerifyDlg.h"
 
@@ -44,6 +45,20 @@ protected:
     CVerifyDlg m_dialog;
 };
 
+// The characters of valid UTF-8 text, each as its bytes: a lead byte and its continuation bytes.
+std::vector<std::string> Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
 TEST_F(PrintResultsTest, PagesCarryTitleDateDirectoryAndPageNumbers)
 {
     CRecordingBackend& backend = TestBackend();
@@ -51,6 +66,8 @@ TEST_F(PrintResultsTest, PagesCarryTitleDateDirectoryAndPageNumbers)
     AddLines(45);
     Print();
     EXPECT_EQ(backend.m_nPrintDialogs, 1);
+    // Whole pages only: no selection, page ranges or print-to-file box; copies are the printer's.
+    EXPECT_EQ(m_nDialogFlags, 0x14000Cu | PD_RETURNDC);
     EXPECT_TRUE(backend.m_bBusyDuringPrintDialog);
     EXPECT_FALSE(backend.m_bBusy);
     EXPECT_EQ(backend.m_nWaitCursorChanges, 2);
@@ -111,7 +128,9 @@ TEST_F(PrintResultsTest, PageTotals)
 TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
 {
     // Marker characters print as they stand; a line that could pass for others (a name holding
-    // a newline, a tab, a C1 control, a byte that is not UTF-8) prints escaped on one line.
+    // a newline, a tab, a C1 control, a byte that is not UTF-8) prints escaped on one line. Every
+    // line reaches the device one whole character at a time: a device given half a UTF-8
+    // sequence would draw a replacement mark, and a valid name must print as it stands.
     const struct
     {
         const char* line;
@@ -128,6 +147,8 @@ TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
         {"/caf\xE9", "\\/caf\\xE9"},
         {"\\back", "\\\\\\back"},  // a leading backslash would look escaped
         {"/in\\side", "/in\\side"},
+        {"/caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E.txt - 89ABCDEF",
+         "/caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9D\x84\x9E.txt - 89ABCDEF"},  // café/日本 𝄞.txt
     };
     for (const auto& c : cases)
         m_dialog.m_ResultList.AddString(c.line);
@@ -135,12 +156,15 @@ TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
     int y = 540;
     for (const auto& c : cases) {
         std::string drawn;
+        std::vector<std::string> pieces;
         for (const DeviceCall* call : TextsAt(y)) {
             drawn += call->text.GetString();
+            pieces.emplace_back(call->text.View());
             EXPECT_EQ(call->weight, FW_NORMAL) << c.printed;
             EXPECT_FALSE(call->italic) << c.printed;
         }
         EXPECT_EQ(drawn, c.printed);
+        EXPECT_EQ(pieces, Characters(c.printed)) << c.printed;
         y += 120;
     }
 }
@@ -151,6 +175,10 @@ TEST_F(PrintResultsTest, CancelPrintsNothingAndSaysNothing)
     AddLines(3);
     Print();
     EXPECT_TRUE(m_recording.calls.empty());
+    // Confirmed, yet no device context came back.
+    TestBackend().onPrintDialog = [](PRINTDLG&) { return static_cast<INT_PTR>(IDOK); };
+    Print();
+    EXPECT_EQ(TestBackend().m_nPrintDialogs, 2);
     EXPECT_TRUE(TestBackend().m_messages.empty());
     EXPECT_FALSE(TestBackend().m_bBusy);
 }
@@ -167,6 +195,54 @@ TEST_F(PrintResultsTest, APageWithoutRoomForALineIsReportedInsteadOfPrinted)
     EXPECT_NE(backend.m_messages[0].text.Find("too small"), -1);
     EXPECT_EQ(backend.m_messages[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_FALSE(backend.m_bBusy);
+}
+
+// The report alone, as the command-line tool prints it: on the device it is given, with neither
+// a Print dialog nor a message box of its own; the caller tells the user about a small page.
+using ResultsReportTest = RecordingPrinterTest;
+
+TEST_F(ResultsReportTest, NeedsOnlyADeviceContext)
+{
+    struct Case
+    {
+        const char* what;
+        bool withDC;
+        int vertRes;
+        ReportResult result;
+        int jobs;
+    };
+    const Case cases[] = {
+        {"a page", true, 6400, ReportResult::Printed, 1},
+        {"a page without room for a line", true, 1000, ReportResult::PageTooSmall, 0},
+        {"no device context", false, 6400, ReportResult::Printed, 0},
+    };
+    CStringList lines;
+    lines.AddTail("/a*b - 0000ABCD");
+    lines.AddTail("/two\nlines - 12345678");
+    lines.AddTail("Total Files = 2");
+    for (const Case& c : cases) {
+        m_recording = DeviceRecording();
+        m_recording.vertRes = c.vertRes;
+        TestBackend().m_nPrintDialogs = 0;
+        ReportResult result;
+        {
+            CDC dc;
+            if (c.withDC)
+                dc.Attach(new CRecordingDeviceContext(m_recording));
+            result = PrintResultsReport(&dc, "/media/disc", lines);
+            EXPECT_EQ(dc.GetSafeHdc() != nullptr, c.withDC) << c.what;  // still the caller's
+        }
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(m_recording.Count(DeviceCall::StartDoc), c.jobs) << c.what;
+        EXPECT_EQ(TestBackend().m_nPrintDialogs, 0) << c.what;
+        EXPECT_TRUE(TestBackend().m_messages.empty()) << c.what;
+        if (c.jobs == 0)
+            continue;
+        const std::vector<CString> texts = m_recording.Texts();
+        for (const char* expected : {"CRC for /media/disc", "/a*b - 0000ABCD", "\\/two\\nlines - 12345678",
+                                     "Total Files = 2", "Page 1 of 1"})
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), CString(expected)), 1) << expected;
+    }
 }
 
 }  // namespace

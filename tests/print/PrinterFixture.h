@@ -1,7 +1,7 @@
 #pragma once
-// Printing on the recording device: the headless Print dialog answers with a device that
-// records every call, with the metrics of the worked page (4800 x 6400 dots at 600 dpi, fonts
-// 96 dots high, every character 40 dots wide).
+// Printing on the recording device: a page printer gets a device that records every call, with
+// the metrics of the worked page (4800 x 6400 dots at 600 dpi, fonts 96 dots high, every
+// character 40 dots wide); so does the headless Print dialog that Print Results shows.
 #include "tests/support/RecordingBackend.h"
 #include "platform/headless/RecordingDeviceContext.h"
 #include "platform/window/CPrintDialog.h"
@@ -12,6 +12,31 @@
 #include <cstring>
 #include <algorithm>
 #include <memory>
+
+// The device context a page printer is handed, made before the printer and destroyed after it,
+// as its caller's would be: with the recording device attached, or empty.
+class RecordingDC
+{
+protected:
+    explicit RecordingDC(DeviceRecording* recording)
+    {
+        if (recording)
+            m_recordingDC.Attach(new CRecordingDeviceContext(*recording));
+    }
+    CDC m_recordingDC;
+};
+
+// A page printer on that device context (`withDC`), or on none.
+class PrinterOnRecording : private RecordingDC, public CPagePrinter
+{
+public:
+    PrinterOnRecording(DeviceRecording* recording, bool withDC, LPCTSTR docName, const LOGFONT* font,
+                       int headerLines, int footerLines)
+        : RecordingDC(withDC ? recording : nullptr),
+          CPagePrinter(withDC ? &m_recordingDC : nullptr, docName, font, font, font, headerLines, footerLines)
+    {
+    }
+};
 
 class RecordingPrinterTest : public ::testing::Test
 {
@@ -40,10 +65,12 @@ protected:
         return font;
     }
 
-    // A printer with the same 10-point font in all regions, 2 header and 2 footer lines.
+    // A printer with the same 10-point font in all regions, 2 header and 2 footer lines, on a
+    // device context of the recording device that is deleted right after the printer.
     std::unique_ptr<CPagePrinter> MakePrinter(int headerLines = 2, int footerLines = 2)
     {
-        return std::make_unique<CPagePrinter>("CRC Calculation", &m_font, &m_font, &m_font, headerLines, footerLines);
+        return std::make_unique<PrinterOnRecording>(&m_recording, true, "CRC Calculation", &m_font, headerLines,
+                                                    footerLines);
     }
 
     std::vector<const DeviceCall*> TextsAt(int y) const

@@ -1,6 +1,7 @@
-#include "platform/qt/PdfOutput.h"
+#include "platform/qtgui/QtPdfOutput.h"
 
-#include "platform/qt/QtPrinterContext.h"
+#include "platform/qtgui/QtLocalePaper.h"
+#include "platform/qtgui/QtPaintDeviceContext.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 namespace {
+
 // Qt's notes about the session it runs in (no runtime directory, ...) are no business of a
 // command-line user; failures are reported by the program itself.
 void OnlySeriousMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -16,9 +18,32 @@ void OnlySeriousMessages(QtMsgType type, const QMessageLogContext&, const QStrin
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
+
+// The painter context on a PDF writer: the writer's resolution, the document's title.
+class QtPdfWriterContext : public QtPaintDeviceContext
+{
+public:
+    QtPdfWriterContext(std::unique_ptr<QPdfWriter> writer, std::function<void()> onFailure)
+        : QtPaintDeviceContext(std::move(writer), std::move(onFailure))
+    {
+    }
+
+protected:
+    int Resolution() const override { return Writer().resolution(); }
+    void NameDocument(const DOCINFO& doc) override
+    {
+        if (doc.lpszDocName)
+            Writer().setTitle(QString::fromUtf8(doc.lpszDocName));
+        // A PDF writer writes to the device it was made with: lpszOutput has no meaning here.
+    }
+
+private:
+    QPdfWriter& Writer() const { return static_cast<QPdfWriter&>(Device()); }
+};
+
 }  // namespace
 
-struct CPdfOutput::Application
+struct QtPdfOutput::Application
 {
     ~Application() { qInstallMessageHandler(previousHandler); }
     QtMessageHandler previousHandler = qInstallMessageHandler(OnlySeriousMessages);  // before the start
@@ -32,21 +57,21 @@ struct CPdfOutput::Application
 };
 
 // The document's bytes, which the writer fills as it ends the document.
-struct CPdfOutput::Buffer
+struct QtPdfOutput::Buffer
 {
     QByteArray bytes;
     QBuffer device{&bytes};
 };
 
-CPdfOutput::CPdfOutput() : m_buffer(std::make_unique<Buffer>())
+QtPdfOutput::QtPdfOutput() : m_buffer(std::make_unique<Buffer>())
 {
     if (!QCoreApplication::instance())
         m_application = std::make_unique<Application>();
 }
 
-CPdfOutput::~CPdfOutput() = default;
+QtPdfOutput::~QtPdfOutput() = default;
 
-HDC CPdfOutput::CreateDC()
+HDC QtPdfOutput::CreateDC()
 {
     m_buffer->device.close();
     m_buffer->bytes.clear();
@@ -56,10 +81,10 @@ HDC CPdfOutput::CreateDC()
     writer->setPageSize(QtLocalePaperSize());
     writer->setPageMargins(QMarginsF(0, 0, 0, 0));  // a file has no unprintable edge
     writer->setCreator(QStringLiteral("Quenvik"));
-    return new QtPrinterContext(std::move(writer), [this] { m_bFailed = true; });
+    return new QtPdfWriterContext(std::move(writer), [this] { m_bFailed = true; });
 }
 
-std::string_view CPdfOutput::Document() const
+std::string_view QtPdfOutput::Document() const
 {
     return {m_buffer->bytes.constData(), static_cast<std::size_t>(m_buffer->bytes.size())};
 }

@@ -1,0 +1,28 @@
+#pragma once
+// What a control on screen needs of the dialog window it sits on: the parent of its widget, the
+// dialog's units, and the way its user input reaches the layer. The dialog window, which makes
+// the controls, implements it; the controls know only this.
+#include "platform/qt/QtDialogUnits.h"
+
+#include <functional>
+
+class QWidget;
+
+class QtControlHost
+{
+public:
+    // The widget that the controls' widgets are children of.
+    virtual QWidget* HostWidget() = 0;
+    virtual const QtDialogUnits& Units() const = 0;
+    // Hands user input to the layer; the host takes no other input until it returns (and may
+    // be gone by then, when the input closed the dialog).
+    virtual void RouteInput(const std::function<void()>& action) = 0;
+    virtual bool IsHandlingInput() const = 0;
+    // A list view is behind its lines: it catches up when the screen is next brought up to date.
+    virtual void ListFellBehind() = 0;
+    // Lets the screen catch up during a long synchronous command.
+    virtual void UpdateDisplay() = 0;
+
+protected:
+    ~QtControlHost() = default;
+};

@@ -1,0 +1,143 @@
+#include "platform/qtgui/QtPaintDeviceContext.h"
+
+#include "platform/qtgui/QtLogFont.h"
+
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+
+#include <algorithm>
+
+QtPaintDeviceContext::QtPaintDeviceContext(std::unique_ptr<QPagedPaintDevice> device, std::function<void()> onFailure)
+    : m_device(std::move(device)), m_onFailure(std::move(onFailure))
+{
+    QtPaintDeviceContext::SelectFont(nullptr);
+}
+
+QtPaintDeviceContext::~QtPaintDeviceContext()
+{
+    if (m_painter.isActive()) {
+        m_painter.end();
+        Failed();
+    }
+}
+
+int QtPaintDeviceContext::Failed()
+{
+    if (m_onFailure)
+        m_onFailure();
+    return -1;
+}
+
+int QtPaintDeviceContext::GetDeviceCaps(int index)
+{
+    const QRect area = m_device->pageLayout().paintRectPixels(Resolution());
+    switch (index) {
+    case HORZRES:
+        return area.width();
+    case VERTRES:
+        return area.height();
+    case LOGPIXELSX:
+        return m_device->logicalDpiX();
+    case LOGPIXELSY:
+        return m_device->logicalDpiY();
+    default:
+        return 0;
+    }
+}
+
+void QtPaintDeviceContext::SelectFont(const LOGFONT* font)
+{
+    if (font) {
+        m_font = QtFontFromLogFont(*font, m_device.get());
+    } else {
+        m_font = QFont();
+        m_font.setKerning(false);
+        m_font.setStyleStrategy(QFont::PreferNoShaping);
+    }
+}
+
+TEXTMETRIC QtPaintDeviceContext::GetTextMetrics()
+{
+    const QFontMetrics metrics(m_font, m_device.get());
+    TEXTMETRIC tm{};
+    tm.tmAscent = metrics.ascent();
+    tm.tmDescent = metrics.descent();
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - (m_font.pixelSize() > 0 ? m_font.pixelSize() : tm.tmHeight));
+    tm.tmExternalLeading = std::max(0, metrics.leading());
+    tm.tmAveCharWidth = metrics.averageCharWidth();
+    tm.tmMaxCharWidth = metrics.maxWidth();
+    tm.tmWeight = m_font.weight();
+    tm.tmItalic = m_font.italic() ? 1 : 0;
+    tm.tmUnderlined = m_font.underline() ? 1 : 0;
+    tm.tmStruckOut = m_font.strikeOut() ? 1 : 0;
+    tm.tmFirstChar = ' ';
+    tm.tmLastChar = '~';
+    tm.tmDefaultChar = '?';
+    tm.tmBreakChar = ' ';
+    tm.tmCharSet = DEFAULT_CHARSET;
+    tm.tmDigitizedAspectX = m_device->logicalDpiX();
+    tm.tmDigitizedAspectY = m_device->logicalDpiY();
+    return tm;
+}
+
+int QtPaintDeviceContext::TextWidth(const char* text, int length)
+{
+    const QFontMetrics metrics(m_font, m_device.get());
+    int width = 0;
+    for (const char32_t ch : QString::fromUtf8(text, length).toUcs4())
+        width += metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
+    return width;
+}
+
+void QtPaintDeviceContext::DrawText(int x, int y, const char* text, int length)
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.setFont(m_font);
+    const QFontMetrics metrics(m_font, m_device.get());
+    m_painter.drawText(x, y + metrics.ascent(), QString::fromUtf8(text, length));
+}
+
+void QtPaintDeviceContext::DrawLine(int x1, int y1, int x2, int y2)
+{
+    if (!m_painter.isActive() || (x1 == x2 && y1 == y2))
+        return;
+    // The end point is not part of the line.
+    const int endX = x2 - (x2 > x1) + (x2 < x1);
+    const int endY = y2 - (y2 > y1) + (y2 < y1);
+    m_painter.drawLine(x1, y1, endX, endY);
+}
+
+int QtPaintDeviceContext::StartDoc(const DOCINFO& doc)
+{
+    if (m_painter.isActive())
+        return -1;
+    NameDocument(doc);
+    if (!m_painter.begin(m_device.get()))
+        return Failed();
+    m_painter.setPen(QPen(Qt::black, 1));  // one dot wide
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    m_bFirstPage = true;
+    return 1;
+}
+
+int QtPaintDeviceContext::StartPage()
+{
+    if (!m_painter.isActive())
+        return Failed();
+    if (m_bFirstPage) {
+        m_bFirstPage = false;
+        return 1;
+    }
+    return m_device->newPage() ? 1 : Failed();
+}
+
+int QtPaintDeviceContext::EndPage() { return m_painter.isActive() ? 1 : -1; }
+
+int QtPaintDeviceContext::EndDoc()
+{
+    if (!m_painter.isActive())
+        return -1;
+    return m_painter.end() && !OutputFailed() ? 1 : Failed();
+}

@@ -1,0 +1,53 @@
+#include "print/ResultsReport.h"
+
+#include "about/VersionAboutDlg.h"
+#include "platform/core/LineEscape.h"
+#include "print/PagePrinter.h"
+
+#include <cstring>
+
+namespace {
+
+// The report's font: 10-point Arial for body, header and footer.
+LOGFONT ReportFont()
+{
+    LOGFONT font{};
+    font.lfHeight = 10;  // points; the page printer turns them into device units
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_TT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = PROOF_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    std::strcpy(font.lfFaceName, "Arial");
+    return font;
+}
+
+}  // namespace
+
+ReportResult PrintResultsReport(CDC* pDC, const CString& directory, const CStringList& resultLines)
+{
+    const LOGFONT font = ReportFont();
+    CPagePrinter printer(pDC, "CRC Calculation", &font, &font, &font, 2, 2);
+    if (!printer.m_pDC || !printer.m_bReady)
+        return ReportResult::Printed;
+    // "Product Version" from the program's own version record; without a record the texts are
+    // empty and the title is one space.
+    CVersionAboutDlg versionReader(nullptr, nullptr, nullptr);
+    printer.SetHeaderTitle(versionReader.GetProductName() + " " + versionReader.GetFileVersion());
+    CString column;
+    column.LoadString(IDS_CRC_FOR);
+    column += directory;
+    printer.SetColumnText(column, 0);
+    const int linesPerPage = printer.m_body.m_nLinesPerPage;
+    if (linesPerPage <= 0)
+        return ReportResult::PageTooSmall;  // nothing would fit; printing would only waste paper
+    printer.m_nTotalPages = resultLines.GetCount() / linesPerPage + 1;
+    for (POSITION pos = resultLines.GetHeadPosition(); pos;) {
+        // File names are data: a '*', '@' or '^' in one prints as it stands, and a line holding
+        // a newline or another control character is escaped as the window shows it, so that
+        // no name can pass for another line.
+        printer.PrintLine(CPagePrinter::Literal(CString(EscapeResultLine(resultLines.GetNext(pos).View()))));
+    }
+    return ReportResult::Printed;
+}
