@@ -1,8 +1,7 @@
 // Quenvik: one instance per user, the main window run modally until the user leaves it.
 #include "app/VerifyApp.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/window/WinMain.h"
 #include "platform/posix/MappedFileWindow.h"
+#include "platform/window/WinMain.h"
 #include "res/AppResources.h"
 #include "res/resource.h"
 
@@ -13,8 +12,6 @@ int main(int argc, char** argv)
 {
     AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
-    // Before the window system is up and after it has gone, nobody is there to answer.
-    AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     // The desktop entry installed with the program: the desktop shows its name and icon.
     theApp.SetAppID(QUENVIK_APP_ID);
     return AfxWinMain(argc, argv);

@@ -3,12 +3,17 @@
 
 #include "platform/core/CException.h"
 #include "platform/window/CWinApp.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>
 
 int AfxWinMain(int argc, char** argv)
 {
+    // Before Qt is up and after it has gone, nobody is there to answer: unless the program named
+    // a backend for those times, the headless one answers as nobody would.
+    if (!AfxGetDefaultBackend())
+        AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     QApplication application(argc, argv);
     CWinApp* app = AfxGetApp();
     QApplication::setApplicationName(QString::fromUtf8(app->m_strAppName.GetString()));

@@ -45,6 +45,8 @@ void AfxSetDefaultBackend(CBackend* backend)
     AfxSetLongWorkStepHandler(&BackendLongWorkStep);
 }
 
+CBackend* AfxGetDefaultBackend() { return g_defaultBackend; }
+
 void AfxPushActiveDialog(HWND dialog) { g_activeDialogs.push_back(dialog); }
 void AfxPopActiveDialog(HWND dialog)
 {

@@ -89,6 +89,8 @@ void AfxSetBackend(CBackend* backend);
 // anything asks for a window service: the headless backend (platform/headless), which a window
 // system's backend then replaces while it runs. The caller keeps ownership.
 void AfxSetDefaultBackend(CBackend* backend);
+// The backend named so, or null while none is.
+CBackend* AfxGetDefaultBackend();
 
 // The dialogs whose windows exist, innermost last; message boxes belong to the innermost.
 void AfxPushActiveDialog(HWND dialog);

@@ -41,10 +41,18 @@ void LetEveryoneRunTheTool()
         if (!RunningAsRoot())
             return static_cast<TempTree*>(nullptr);
         auto* folder = new TempTree;  // lives as long as the test binary
-        ::chmod(folder->Root().c_str(), 0755);
-        const std::string copy = folder->Path("quenvik-verify");
+        // The tool with its PDF module where it looks for it, relative to its own folder.
+        const std::string copy = folder->Path("bin/quenvik-verify");
+        std::filesystem::create_directories(folder->Path("bin"));
         std::filesystem::copy_file(QUENVIK_VERIFY, copy);
-        ::chmod(copy.c_str(), 0755);
+#ifdef QUENVIK_PDF_MODULE_BUILT
+        const std::filesystem::path module = (std::filesystem::path(folder->Path("bin")) / QUENVIK_PDF_MODULE).lexically_normal();
+        std::filesystem::create_directories(module.parent_path());
+        std::filesystem::copy_file(QUENVIK_PDF_MODULE_BUILT, module);
+#endif
+        ::chmod(folder->Root().c_str(), 0755);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder->Root()))
+            ::chmod(entry.path().c_str(), 0755);
         Tool() = copy;
         return folder;
     }();

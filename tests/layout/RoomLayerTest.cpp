@@ -23,7 +23,7 @@ const std::map<std::string, std::set<std::string>> kRoomMayUse = {
     {"headless", {"core", "resources", "posix", "window"}},
     {"qtgui", {"core", "resources", "posix", "window"}},
     {"x11", {"core", "resources", "posix", "window"}},
-    {"qt", {"core", "resources", "posix", "window", "x11", "qtgui"}},
+    {"qt", {"core", "resources", "posix", "window", "headless", "x11", "qtgui"}},
 };
 
 const std::regex kRoomInclude(R"re(^\s*#\s*include\s*"platform/([A-Za-z0-9_]+)/)re");
