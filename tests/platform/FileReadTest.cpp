@@ -158,3 +158,45 @@ TEST(CFileDeathTest, AFaultOutsideTheWindowsCopyStillEndsTheProcess)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the process maps `path` now (/proc/self/maps names every file mapping).
+bool Mapped(const std::string& path)
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    char line[4096];
+    bool found = false;
+    while (maps && std::fgets(line, sizeof line, maps))
+        found = found || std::string(line).find(path) != std::string::npos;
+    if (maps)
+        std::fclose(maps);
+    return found;
+}
+
+// A SIGBUS handler installed after the start-up one takes the signal away from the mapped window:
+// long files are then read with read(), so a file cut short under the reader is still reported as
+// changed, never a fault that ends the process.
+TEST(CFileDeathTest, AHandlerInstalledLaterTurnsTheMappedWindowOff)
+{
+    ASSERT_TRUE(AfxBusErrorHandlerInPlace());
+    TempTree tree;
+    const std::string path = tree.Path("f");
+    tree.Write("f", std::string(3 * MappedFileWindow::kWindowSize, 'x'));
+    EXPECT_EXIT(
+        {
+            std::signal(SIGBUS, SIG_DFL);  // someone else's handler, installed later
+            const int cause = ReadWith(path, CFile::shareExclusive, [&] {
+                if (Mapped(path))
+                    std::_Exit(2);
+                ::truncate(path.c_str(), 40000);
+            });
+            std::_Exit(cause == CFileException::fileChanged && !AfxBusErrorHandlerInPlace() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // The window is used while the handler is in place.
+    tree.Write("f", std::string(3 * MappedFileWindow::kWindowSize, 'x'));
+    EXPECT_EQ(ReadWith(path, CFile::shareExclusive, [&] { EXPECT_TRUE(Mapped(path)); }), -1);
+}
+
+}  // namespace
