@@ -3,7 +3,7 @@
 // the metrics of the worked page (4800 x 6400 dots at 600 dpi, fonts 96 dots high, every
 // character 40 dots wide); so does the headless Print dialog that Print Results shows.
 #include "tests/support/RecordingBackend.h"
-#include "platform/headless/RecordingDeviceContext.h"
+#include "tests/support/RecordingDeviceContext.h"
 #include "platform/window/CPrintDialog.h"
 #include "print/PagePrinter.h"
 

@@ -1,4 +1,4 @@
-#include "platform/headless/RecordingDeviceContext.h"
+#include "tests/support/RecordingDeviceContext.h"
 
 #include <algorithm>
 
