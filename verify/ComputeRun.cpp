@@ -2,6 +2,8 @@
 
 #include "crc/Crc32.h"
 #include "platform/core/CUserException.h"
+#include "platform/core/LongWork.h"
+#include "platform/posix/FileLength.h"
 #include "platform/posix/CFileReadPlan.h"
 #include "verify/ResultLines.h"
 
@@ -60,6 +62,9 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     result.dwCumulative = crc.m_dwCrc;
     int index = 0;
     try {
+        if (m_settings.bMeasureBytes)
+            MeasureBytes(files, progress);
+        m_observer.OnProgress(progress);
         for (POSITION pos = files.GetHeadPosition(); pos; ++index) {
             ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead);
             if (result.end == RunEnd::kFileError)
@@ -74,6 +79,17 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
         result.verdict = MatchesExpected(result.dwCumulative, *m_settings.expectedCrc) ? RunVerdict::kMatches : RunVerdict::kFails;
     }
     return result;
+}
+
+void CComputeRun::MeasureBytes(const CStringList& files, CRunProgress& progress)
+{
+    int n = 0;
+    for (POSITION pos = files.GetHeadPosition(); pos;) {
+        progress.nBytes += AfxGetFileLength(files.GetNext(pos));
+        if (++n % 256 == 0)
+            AfxLongWorkStep();  // a long list: the screen keeps up and a stop is heard
+    }
+    progress.bBytesKnown = true;
 }
 
 void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,

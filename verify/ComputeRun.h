@@ -28,6 +28,9 @@ struct CRunSettings
     // A file that cannot be read is reported and the run reads on (the cumulative value is then
     // unknown).
     bool bGoOnAfterFileErrors = false;
+    // Asks every file's length after the scan, so that progress has totals in bytes (one stat
+    // a file; a front end that shows no progress leaves it).
+    bool bMeasureBytes = false;
 };
 
 class CComputeRun
@@ -43,6 +46,7 @@ public:
 
 private:
     class ChunkListener;
+    void MeasureBytes(const CStringList& files, CRunProgress& progress);
     void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
                  CFileReadPlan& readAhead);
 
