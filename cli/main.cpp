@@ -23,5 +23,7 @@ int main(int argc, char** argv)
     CTerminalOutput out;
     const int status = request.options.comparePath.empty() ? RunComputeJob(request.options, request.pdf.get(), out)
                                                             : RunCompareJob(request.options, request.record, out);
-    return FinishOutput(status);
+    const int finished = FinishOutput(status);
+    // A reader that went away is only heard of at a write, perhaps the last one.
+    return AfxStopSignal() ? StoppedStatus(AfxStopSignal()) : finished;
 }
