@@ -42,7 +42,11 @@ public:
         if (m_scanPace.Due(kProgressInterval))
             ShowProgress("Listing files: " + CRunPace::FilesText(nFilesFound) + " found");
     }
-    void OnFileStarted(int, const CString& strPath) override { m_dialog.m_strCurrentFile = strPath; }
+    void OnFileStarted(int, const CString& strPath) override
+    {
+        m_dialog.m_strCurrentFile = strPath;
+        m_bReading = true;
+    }
     void OnProgress(const CRunProgress& progress) override
     {
         if (!m_pace.IsStarted()) {
@@ -50,10 +54,13 @@ public:
         } else if (!m_pace.Due(kProgressInterval)) {
             return;
         }
-        const int cut = m_dialog.m_strDirectory.GetLength();
-        const CString& path = m_dialog.m_strCurrentFile;
-        CString text = "Reading " + PathTail(cut < path.GetLength() ? path.Mid(cut) : path) + "\n";
-        text += CRunPace::DoneText(progress) + "\n" + m_pace.PaceText(progress);
+        CString text;
+        if (m_bReading) {  // before the first file, the current file is still the last run's
+            const int cut = m_dialog.m_strDirectory.GetLength();
+            const CString& path = m_dialog.m_strCurrentFile;
+            text = "Reading " + PathTail(cut < path.GetLength() ? path.Mid(cut) : path);
+        }
+        text += "\n" + CRunPace::DoneText(progress) + "\n" + m_pace.PaceText(progress);
         ShowProgress(text);
     }
     void OnFileDone(const CFileDigest& digest) override
@@ -67,6 +74,7 @@ private:
     CVerifyDlg& m_dialog;
     bool m_bFileByFile;
     CRunPace m_pace, m_scanPace;
+    bool m_bReading = false;
 };
 
 void CVerifyDlg::OnOK()
