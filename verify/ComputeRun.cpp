@@ -2,27 +2,42 @@
 
 #include "crc/Crc32.h"
 #include "platform/core/CUserException.h"
-#include "platform/core/LongWork.h"
-#include "platform/posix/FileLength.h"
+#include "verify/LengthCounter.h"
 #include "platform/posix/CFileReadPlan.h"
 #include "verify/ResultLines.h"
+
+namespace {
+// Tells the observer how far the run is, with the totals in bytes once they are counted.
+void TellProgress(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths)
+{
+    if (lengths && !progress.bBytesKnown && lengths->IsDone()) {
+        progress.nBytes = lengths->Total();
+        progress.bBytesKnown = true;
+    }
+    observer.OnProgress(progress);
+}
+}  // namespace
 
 // Tells the observer of the bytes read inside a file, chunk by chunk.
 class CComputeRun::ChunkListener : public CDigestListener
 {
 public:
-    ChunkListener(CRunObserver& observer, CRunProgress& progress) : m_observer(observer), m_progress(progress) {}
+    ChunkListener(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths)
+        : m_observer(observer), m_progress(progress), m_lengths(lengths)
+    {
+    }
 
     void OnChunk(UINT nBytes) override
     {
         m_progress.nBytesRead += nBytes;
         m_progress.nFileBytesRead += nBytes;
-        m_observer.OnProgress(m_progress);
+        TellProgress(m_observer, m_progress, m_lengths);
     }
 
 private:
     CRunObserver& m_observer;
     CRunProgress& m_progress;
+    CLengthCounter* m_lengths;
 };
 
 CComputeRun::CComputeRun(const CRunSettings& settings, CRunObserver& observer) : m_settings(settings), m_observer(observer) {}
@@ -61,18 +76,25 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     crc.Reset();
     result.dwCumulative = crc.m_dwCrc;
     int index = 0;
+    std::optional<CLengthCounter> lengths;
+    if (m_settings.bMeasureBytes)
+        lengths.emplace(files);
+    CLengthCounter* counter = lengths ? &*lengths : nullptr;
     try {
-        if (m_settings.bMeasureBytes)
-            MeasureBytes(files, progress);
-        m_observer.OnProgress(progress);
+        TellProgress(m_observer, progress, counter);
         for (POSITION pos = files.GetHeadPosition(); pos; ++index) {
-            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead);
+            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead, counter);
             if (result.end == RunEnd::kFileError)
                 return result;
         }
     } catch (const CUserException&) {
         result.end = RunEnd::kStopped;
         return result;
+    }
+    if (counter && !progress.bBytesKnown) {
+        // A run faster than the count: the totals still come, once.
+        counter->Finish();
+        TellProgress(m_observer, progress, counter);
     }
     result.bCumulativeKnown = result.nFileErrors == 0;
     if (result.bCumulativeKnown && !m_settings.bFileByFile && m_settings.expectedCrc) {
@@ -81,24 +103,13 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     return result;
 }
 
-void CComputeRun::MeasureBytes(const CStringList& files, CRunProgress& progress)
-{
-    int n = 0;
-    for (POSITION pos = files.GetHeadPosition(); pos;) {
-        progress.nBytes += AfxGetFileLength(files.GetNext(pos));
-        if (++n % 256 == 0)
-            AfxLongWorkStep();  // a long list: the screen keeps up and a stop is heard
-    }
-    progress.bBytesKnown = true;
-}
-
 void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                          CFileReadPlan& readAhead)
+                          CFileReadPlan& readAhead, CLengthCounter* lengths)
 {
     m_observer.OnFileStarted(index, path);
     const DWORD before = crc.m_dwCrc;
     progress.nFileBytesRead = 0;
-    ChunkListener listener(m_observer, progress);
+    ChunkListener listener(m_observer, progress, lengths);
     try {
         crc.UpdateFile(path, &readAhead, &listener);
     } catch (const CFileException& error) {
@@ -109,7 +120,7 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
         }
         m_observer.OnFileError(index, path, error);
         ++progress.nFilesDone;
-        m_observer.OnProgress(progress);
+        TellProgress(m_observer, progress, lengths);
         if (!m_settings.bGoOnAfterFileErrors) {
             result.end = RunEnd::kFileError;
             return;
@@ -128,5 +139,5 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
     ++result.nFilesRead;
     ++progress.nFilesDone;
     m_observer.OnFileDone(digest);
-    m_observer.OnProgress(progress);
+    TellProgress(m_observer, progress, lengths);
 }

@@ -16,6 +16,7 @@
 
 class CCrc32;
 class CFileReadPlan;
+class CLengthCounter;
 
 struct CRunSettings
 {
@@ -28,8 +29,9 @@ struct CRunSettings
     // A file that cannot be read is reported and the run reads on (the cumulative value is then
     // unknown).
     bool bGoOnAfterFileErrors = false;
-    // Asks every file's length after the scan, so that progress has totals in bytes (one stat
-    // a file; a front end that shows no progress leaves it).
+    // Asks every file's length, on a thread of its own while the run reads, so that progress has
+    // totals in bytes once they are counted (one stat a file; a front end that shows no
+    // progress leaves it).
     bool bMeasureBytes = false;
 };
 
@@ -46,9 +48,8 @@ public:
 
 private:
     class ChunkListener;
-    void MeasureBytes(const CStringList& files, CRunProgress& progress);
     void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                 CFileReadPlan& readAhead);
+                 CFileReadPlan& readAhead, CLengthCounter* lengths);
 
     const CRunSettings& m_settings;
     CRunObserver& m_observer;

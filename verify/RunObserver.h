@@ -28,8 +28,8 @@ struct CRunProgress
     int nFilesDone = 0;          // read whole, or given up on
     ULONGLONG nBytesRead = 0;    // of the files of this run, the one being read included
     ULONGLONG nFileBytesRead = 0;  // of the file being read
-    // The lengths of all files of the list, as the run found them before reading (known only
-    // when the run was asked to measure them; files may change meanwhile).
+    // The lengths of all files of the list, once the run has counted them (only when asked to,
+    // while it reads; files may change meanwhile).
     ULONGLONG nBytes = 0;
     bool bBytesKnown = false;
 };

@@ -200,7 +200,10 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
                 progress = State(IDC_PROGRESS)->text.GetString();
                 c.ask();
             },
-            [this] { return std::string(State(IDC_PROGRESS)->text.GetString()).find("b-big") != std::string::npos; });
+            [this] {
+                const std::string shown = State(IDC_PROGRESS)->text.GetString();
+                return shown.find("b-big") != std::string::npos && shown.find(" GiB (") != std::string::npos;
+            });
 
         EXPECT_FALSE(m_dialog->IsEnded()) << c.name;
         EXPECT_NE(progress.find("Reading /b-big\n1 of 3 files, "), std::string::npos) << c.name << ": " << progress;

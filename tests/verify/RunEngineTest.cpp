@@ -8,6 +8,7 @@
 #include "verify/ComputeRun.h"
 #include "verify/RunPace.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -280,11 +281,14 @@ TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
         ASSERT_EQ(result.end, RunEnd::kCompleted);
         ASSERT_FALSE(progress.heard.empty());
 
-        // Before any file is read the totals are there.
+        // News before any file is read; the totals in bytes once they are counted, from then on.
         EXPECT_EQ(progress.startedBeforeFirst, 0);
-        EXPECT_TRUE(progress.heard.front().bBytesKnown);
-        EXPECT_EQ(progress.heard.front().nBytes, total);
         EXPECT_EQ(progress.heard.front().nFiles, t.files);
+        const auto counted = std::find_if(progress.heard.begin(), progress.heard.end(),
+                                          [](const CRunProgress& p) { return p.bBytesKnown; });
+        ASSERT_NE(counted, progress.heard.end());
+        EXPECT_TRUE(std::all_of(counted, progress.heard.end(),
+                                [&](const CRunProgress& p) { return p.bBytesKnown && p.nBytes == total; }));
         // Within the one long file: news at every chunk, the bytes going up while no file is done.
         int insideFirstFile = 0;
         for (const CRunProgress& p : progress.heard)
@@ -298,9 +302,13 @@ TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
         EXPECT_EQ(last.nBytesRead, total);
         EXPECT_EQ(std::string(CRunPace::DoneText(last).View()),
                   t.files == 1 ? "1 of 1 file, 3.0 of 3.0 MiB (100%)" : "300 of 300 files, 29.3 of 29.3 KiB (100%)");
-        EXPECT_EQ(std::string(CRunPace::DoneText(progress.heard.front()).View()),
-                  t.files == 1 ? "0 of 1 file, 0.0 of 3.0 MiB (0%)" : "0 of 300 files, 0.0 of 29.3 KiB (0%)");
     }
+    // Before the totals are counted: files and bytes so far.
+    CRunProgress early;
+    early.nFiles = 2;
+    early.nFilesDone = 1;
+    early.nBytesRead = 1536;
+    EXPECT_EQ(std::string(CRunPace::DoneText(early).View()), "1 of 2 files, 1.5 KiB");
 }
 
 }  // namespace
