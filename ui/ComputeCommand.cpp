@@ -51,8 +51,8 @@ public:
     {
         if (!m_pace.IsStarted()) {
             m_pace.Start();
-        } else if (!m_pace.Due(kProgressInterval)) {
-            return;
+        } else if (++m_nSinceClock < 8 || (m_nSinceClock = 0, !m_pace.Due(kProgressInterval))) {
+            return;  // the clock only every 8th chunk or file: a fraction of a millisecond
         }
         CString text;
         if (m_bReading) {  // before the first file, the current file is still the last run's
@@ -75,6 +75,7 @@ private:
     bool m_bFileByFile;
     CRunPace m_pace, m_scanPace;
     bool m_bReading = false;
+    int m_nSinceClock = 0;
 };
 
 void CVerifyDlg::OnOK()

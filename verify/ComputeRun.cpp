@@ -91,11 +91,7 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
         result.end = RunEnd::kStopped;
         return result;
     }
-    if (counter && !progress.bBytesKnown) {
-        // A run faster than the count: the totals still come, once.
-        counter->Finish();
-        TellProgress(m_observer, progress, counter);
-    }
+
     result.bCumulativeKnown = result.nFileErrors == 0;
     if (result.bCumulativeKnown && !m_settings.bFileByFile && m_settings.expectedCrc) {
         result.verdict = MatchesExpected(result.dwCumulative, *m_settings.expectedCrc) ? RunVerdict::kMatches : RunVerdict::kFails;

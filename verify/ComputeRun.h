@@ -29,9 +29,9 @@ struct CRunSettings
     // A file that cannot be read is reported and the run reads on (the cumulative value is then
     // unknown).
     bool bGoOnAfterFileErrors = false;
-    // Asks every file's length, on a thread of its own while the run reads, so that progress has
-    // totals in bytes once they are counted (one stat a file; a front end that shows no
-    // progress leaves it).
+    // Asks every file's length, on a thread of its own at the lowest priority while the run
+    // reads, so that progress has totals in bytes once they are counted (one stat a file; a
+    // front end that shows no progress leaves it; a run shorter than the count has none).
     bool bMeasureBytes = false;
 };
 

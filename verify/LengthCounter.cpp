@@ -1,6 +1,7 @@
 #include "verify/LengthCounter.h"
 
 #include "platform/posix/FileLength.h"
+#include "platform/posix/ThreadPriority.h"
 
 CLengthCounter::CLengthCounter(const CStringList& files) : m_files(files), m_thread([this] { Count(); }) {}
 
@@ -11,14 +12,10 @@ CLengthCounter::~CLengthCounter()
         m_thread.join();
 }
 
-void CLengthCounter::Finish()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
 void CLengthCounter::Count()
 {
+    // Only on time the run leaves: on busy cores the totals come later rather than the run.
+    AfxLowerThisThreadsPriority();
     ULONGLONG total = 0;
     for (POSITION pos = m_files.GetHeadPosition(); pos && !m_bStop.load(std::memory_order_relaxed);)
         total += AfxGetFileLength(m_files.GetNext(pos));

@@ -1,7 +1,8 @@
 #pragma once
-// The lengths of a run's files, added up on a thread of its own while the run reads: progress
-// gets totals in bytes without the run waiting for one stat a file (6 us each in a VM, a sixth
-// of a warm run over 20,000 small files).
+// The lengths of a run's files, added up on a thread of its own at the lowest priority while the
+// run reads: progress gets totals in bytes without the run waiting for one stat a file (5 us
+// each in a VM, a sixth of a warm run over 20,000 small files), and on busy cores the totals
+// come later rather than the run ending later.
 #include "platform/core/CString.h"
 #include "platform/core/CStringList.h"
 
@@ -19,8 +20,6 @@ public:
     CLengthCounter& operator=(const CLengthCounter&) = delete;
 
     bool IsDone() const { return m_bDone.load(std::memory_order_acquire); }
-    // Waits until every file is counted.
-    void Finish();
     // Valid once done.
     ULONGLONG Total() const { return m_nTotal; }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -257,6 +258,9 @@ TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
             if (heard.empty())
                 startedBeforeFirst = started;
             heard.push_back(p);
+            // The lengths are counted at the lowest priority, on time the run leaves: leave some.
+            if (!p.bBytesKnown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         int started = 0, startedBeforeFirst = -1;
         std::vector<CRunProgress> heard;
