@@ -2,6 +2,7 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
 #include "platform/core/LineEscape.h"
+#include "platform/posix/StopSignals.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
 #include "verify/records/Compare.h"
@@ -36,6 +37,7 @@ public:
     void OnScanProgress(int nFilesFound, const CString&) override { m_out.FilesFound(nFilesFound); }
     void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
     {
+        m_bListed = true;
         if (files.IsEmpty())
             m_out.Line(NoFilesLine().View());  // every file of the record is missing
         if (!scan.unreadableFolders.empty())
@@ -45,7 +47,7 @@ public:
     void OnFileStarted(int, const CString& strPath) override { m_strCurrentFile = strPath; }
     void OnProgress(const CRunProgress& progress) override
     {
-        m_out.FilesRead(progress.nFilesDone, progress.nFiles, progress.nBytesRead);
+        m_out.Progress(progress);
     }
     void OnFileDone(const CFileDigest& digest) override { m_compare.OnFileDone(digest); }
     void OnFileError(int nIndex, const CString& strPath, const CFileException& error) override
@@ -54,12 +56,25 @@ public:
     }
 
     const CString& CurrentFile() const { return m_strCurrentFile; }
+    bool Listed() const { return m_bListed; }
 
 private:
     CTerminalOutput& m_out;
     CRecordCompare& m_compare;
     CString m_strCurrentFile;
+    bool m_bListed = false;
 };
+
+// The compare's own verdict, after the cumulative lines (since 3.4): a compare that lists changed
+// files may still end with a cumulative match (changes that cancel out, or files swapped).
+const char* CompareVerdictLine(const CompareCounts& counts)
+{
+    if (counts.Differs())
+        return "The tree differs from the record.";
+    if (counts.unreadable > 0)
+        return "The tree could not be compared whole: some files could not be read.";
+    return "The tree equals the record.";
+}
 
 }  // namespace
 
@@ -69,6 +84,7 @@ int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerm
     settings.strDirectory = o.directory->c_str();
     settings.nJobs = o.nJobs;
     settings.bGoOnAfterFileErrors = true;
+    settings.bMeasureBytes = out.ShowsProgress();
     CTerminalCompareSink sink(out);
     CRecordCompare compare(record, settings.strDirectory, sink);
     CComparePrinter printer(out, compare);
@@ -76,6 +92,13 @@ int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerm
     if (!RunGuarded([&] { result = CComputeRun(settings, printer).Run(); }, out, printer.CurrentFile()))
         return kReadError;
     out.ClearProgress();
+    if (result.end == RunEnd::kStopped) {
+        // Not compared to the end: no count and no verdict, which would call the rest missing.
+        out.RawLine(StoppedLine(result.nFilesRead, result.nFiles, printer.Listed()).View());
+        out.Message(std::string("stopped by ") + AfxStopSignalName(AfxStopSignal()));
+        return StoppedStatus(AfxStopSignal());
+    }
     const CompareCounts counts = compare.Finish(result);
+    out.RawLine(CompareVerdictLine(counts));
     return counts.Differs() ? kMismatch : counts.unreadable > 0 ? kReadError : kVerified;
 }

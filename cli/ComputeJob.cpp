@@ -2,6 +2,7 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
 #include "platform/core/LineEscape.h"
+#include "platform/posix/StopSignals.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
 #include "verify/records/RunRecorder.h"
@@ -23,13 +24,14 @@ public:
     void OnScanProgress(int nFilesFound, const CString&) override { m_out.FilesFound(nFilesFound); }
     void OnFilesListed(const CStringList& files, const CTreeScan&) override
     {
+        m_bListed = true;
         if (files.IsEmpty())
             Line(NoFilesLine());
     }
     void OnFileStarted(int, const CString& strPath) override { m_strCurrentFile = strPath; }
     void OnProgress(const CRunProgress& progress) override
     {
-        m_out.FilesRead(progress.nFilesDone, progress.nFiles, progress.nBytesRead);
+        m_out.Progress(progress);
     }
     void OnFileDone(const CFileDigest& digest) override
     {
@@ -46,6 +48,7 @@ public:
 
     const CString& CurrentFile() const { return m_strCurrentFile; }
     const CStringList& Lines() const { return m_lines; }
+    bool Listed() const { return m_bListed; }
 
 private:
     CTerminalOutput& m_out;
@@ -54,12 +57,15 @@ private:
     bool m_bKeepLines;
     CString m_strCurrentFile;
     CStringList m_lines{256};
+    bool m_bListed = false;
 };
 
 // Why the run's record and SFV file are not written (they hold a run that read every file), or
 // nullptr when they are.
 const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result)
 {
+    if (result.end == RunEnd::kStopped)
+        return "the run was stopped";
     if (status == kNoFiles)
         return "there are no files";
     if (status > kMismatch || !result.ReadEverything())
@@ -95,6 +101,7 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     settings.strDirectory = o.directory->c_str();
     settings.bFileByFile = o.bFileByFile;
     settings.nJobs = o.nJobs;
+    settings.bMeasureBytes = out.ShowsProgress();  // totals for the progress line
     if (o.expected) {
         CString expected = o.expected->c_str();
         expected.MakeUpper();
@@ -108,7 +115,15 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     if (!RunGuarded([&] { result = CComputeRun(settings, printer).Run(); }, out, printer.CurrentFile())) {
         result.end = RunEnd::kStopped;  // nothing of it can be trusted
         status = kReadError;
+    } else if (result.end == RunEnd::kStopped) {
+        // Only a stop signal stops the tool's run: the lines so far, and the line that ends them.
+        printer.Line(StoppedLine(result.nFilesRead, result.nFiles, printer.Listed()));
+        out.Message(std::string("stopped by ") + AfxStopSignalName(AfxStopSignal()));
+        status = StoppedStatus(AfxStopSignal());
     } else if (result.end == RunEnd::kFileError) {
+        // The list says where it ends, as the window's does; the message says it again.
+        printer.Line(StoppedAtLine(result.strFirstErrorFile, settings.strDirectory.GetLength(),
+                                   result.firstError->GetErrorMessage()));
         out.Message(NameTheFileRead(result.firstError->GetErrorMessage(), result.strFirstErrorFile));
         status = kReadError;
     } else if (result.end == RunEnd::kNoFiles) {
@@ -120,8 +135,12 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
         status = result.verdict == RunVerdict::kFails ? kMismatch : kVerified;
     }
     if (status == kNoFiles || status <= kMismatch) {
-        if (!result.scan.unreadableFolders.empty())
-            out.Message(std::string(UnreadableFoldersMessage(result.scan).View()));
+        if (!result.scan.unreadableFolders.empty()) {
+            // A result line too (since 3.4), where the window lists it.
+            const CString text = UnreadableFoldersMessage(result.scan);
+            printer.Line(text);
+            out.Message(std::string(text.View()));
+        }
     }
     out.ClearProgress();
     std::fflush(stdout);
@@ -133,7 +152,9 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     } else if (!WriteRunFiles(recorder, result, o)) {
         status = kUsage;
     }
-    if (pdf && !WriteReport(o, *pdf, printer.Lines()))
+    if (pdf && result.end == RunEnd::kStopped)
+        PrintMessage("the run was stopped, so the report was not written: " + o.pdfPath);
+    else if (pdf && !WriteReport(o, *pdf, printer.Lines()))
         status = kUsage;
     if (status == kVerified && !result.scan.unreadableFolders.empty())
         status = kUnreadableFolders;

@@ -9,3 +9,7 @@ enum ExitStatus
     kReadError = 4,          // a file could not be read
     kUnreadableFolders = 5,  // some folders could not be read (only when all else went well)
 };
+
+// Stopped by signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE) after writing what it had: 128 + N, as
+// shells report a process killed by it.
+inline int StoppedStatus(int signal) { return 128 + signal; }

@@ -1,7 +1,8 @@
 #pragma once
 // The backend of quenvik-verify: no window system and nobody to answer. A message box's text
 // goes to whoever the tool names (stderr) and is answered with OK; every other service answers
-// as a cancel would.
+// as a cancel would. A stop signal (SIGINT, SIGTERM, SIGHUP, SIGPIPE) asks the run to stop.
+#include "platform/posix/StopSignals.h"
 #include "platform/window/Backend.h"
 
 #include <functional>
@@ -18,6 +19,8 @@ public:
     std::optional<CString> BrowseForFolder(FolderBrowserSession&) override { return std::nullopt; }
     CProfileStore& ProfileStore() override;
     INT_PTR PrintDialog(PRINTDLG& request) override { return onPrintDialog ? onPrintDialog(request) : IDCANCEL; }
+    // A stop signal stops the run at its next chunk or folder (AfxLongWorkStep).
+    bool StopRequested() const override { return AfxStopSignal() != 0; }
 
     // Answers the Print dialog: IDOK with a device context in request.hDC, or a cancel.
     std::function<INT_PTR(PRINTDLG&)> onPrintDialog;

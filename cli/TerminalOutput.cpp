@@ -41,8 +41,24 @@ CTerminalOutput::CTerminalOutput() : m_bProgress(AfxIsTerminal(stderr))
     // Result lines go out in large blocks unless someone watches them (a million paths would
     // otherwise take thousands of small writes).
     static char outputBuffer[1 << 20];  // static: stdout is flushed once more after main returns
-    if (!AfxIsTerminal(stdout))
+    if (!AfxIsTerminal(stdout)) {
         std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+        m_bBuffered = true;
+        m_lastFlush = std::chrono::steady_clock::now();
+    }
+}
+
+void CTerminalOutput::FlushIfDue()
+{
+    if (!m_bWaiting || ++m_nSinceClock < 32)  // the clock asked only now and then
+        return;
+    m_nSinceClock = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastFlush < std::chrono::seconds(1))
+        return;
+    std::fflush(stdout);
+    m_lastFlush = now;
+    m_bWaiting = false;
 }
 
 void CTerminalOutput::Line(std::string_view line)
@@ -50,12 +66,16 @@ void CTerminalOutput::Line(std::string_view line)
     const std::string text = EscapeResultLine(line);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
+    m_bWaiting = m_bBuffered;
+    FlushIfDue();
 }
 
 void CTerminalOutput::RawLine(std::string_view line)
 {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
+    m_bWaiting = m_bBuffered;
+    FlushIfDue();
 }
 
 void CTerminalOutput::Message(const std::string& text)
@@ -68,13 +88,24 @@ void CTerminalOutput::Message(const std::string& text)
 void CTerminalOutput::FilesFound(int nFiles)
 {
     if (m_bProgress && nFiles > 0 && Due())
-        Show("%d files found", nFiles);
+        Show("%s found", CRunPace::FilesText(nFiles).GetString());
 }
 
-void CTerminalOutput::FilesRead(int nDone, int nFiles, ULONGLONG nBytes)
+void CTerminalOutput::Progress(const CRunProgress& progress)
 {
-    if (m_bProgress && Due())
-        Show("%d of %d files, %.1f MiB read", nDone, nFiles, static_cast<double>(nBytes) / (1024.0 * 1024.0));
+    if (!m_pace.IsStarted())
+        m_pace.Start();
+    if (!m_bProgress) {
+        FlushIfDue();
+        return;
+    }
+    if (!Due())
+        return;
+    CString text = CRunPace::DoneText(progress);
+    const CString pace = m_pace.PaceText(progress);
+    if (!pace.IsEmpty())
+        text += ", " + pace;
+    Show("%s", text.GetString());
 }
 
 void CTerminalOutput::ClearProgress()

@@ -1,7 +1,10 @@
 #pragma once
 // What quenvik-verify writes: result lines on stdout, messages on stderr, and while stderr is a
-// terminal a progress line that the next message or the end of the run wipes.
+// terminal a progress line that the next message or the end of the run wipes. Lines for a pipe
+// or a file go out in large blocks, but at least once a second while new ones wait, so a reader
+// keeps up with a long run; whatever waits goes out when the tool ends, interrupted or not.
 #include "platform/core/CString.h"
+#include "verify/RunPace.h"
 
 #include <chrono>
 #include <string>
@@ -28,16 +31,26 @@ public:
     void RawLine(std::string_view line);
     // A message on stderr, after the lines so far.
     void Message(const std::string& text);
-    // The progress line, at most ten times a second.
+    // Whether a person watches the progress line (the run then measures its totals).
+    bool ShowsProgress() const { return m_bProgress; }
+    // The progress line, at most ten times a second: the files found by the scan, then the files
+    // and bytes read of the totals, the share, the rate and the time left.
     void FilesFound(int nFiles);
-    void FilesRead(int nDone, int nFiles, ULONGLONG nBytes);
+    void Progress(const CRunProgress& progress);
     void ClearProgress();
 
 private:
     bool Due();
+    // Lines waiting for a pipe go out once a second has passed since the last block.
+    void FlushIfDue();
     void Show(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     bool m_bProgress;
     bool m_bShown = false;
     std::chrono::steady_clock::time_point m_last{};
+    CRunPace m_pace;
+    bool m_bBuffered = false;
+    bool m_bWaiting = false;  // lines written since the last block went out
+    int m_nSinceClock = 0;
+    std::chrono::steady_clock::time_point m_lastFlush{};
 };

@@ -4,6 +4,7 @@
 #include "cli/TerminalBackend.h"
 #include "cli/TerminalOutput.h"
 #include "platform/posix/MappedFileWindow.h"
+#include "platform/posix/StopSignals.h"
 #include "res/AppResources.h"
 
 int main(int argc, char** argv)
@@ -17,8 +18,12 @@ int main(int argc, char** argv)
     CToolRequest request = ParseToolArguments(argc, argv);
     if (request.finished)
         return *request.finished;
+    // From here a stop signal ends the run at its next step, and the tool writes what it has.
+    AfxInstallStopSignals();
     CTerminalOutput out;
     const int status = request.options.comparePath.empty() ? RunComputeJob(request.options, request.pdf.get(), out)
                                                             : RunCompareJob(request.options, request.record, out);
-    return FinishOutput(status);
+    const int finished = FinishOutput(status);
+    // A reader that went away is only heard of at a write, perhaps the last one.
+    return AfxStopSignal() ? StoppedStatus(AfxStopSignal()) : finished;
 }

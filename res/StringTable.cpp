@@ -24,6 +24,11 @@ extern const StringResource g_stringTable[] = {
                          "paper is too small for the half-inch margins, the header, the footer and one line "
                          "at 10 points. Choose a larger paper size."},
     {IDS_COPY_RESULTS, "Copy &Results\tCtrl+C"},
+    {IDS_RUN_STOPPED, "The run was stopped after %i of %i files."},
+    {IDS_RUN_STOPPED_ONE, "The run was stopped after %i of 1 file."},
+    {IDS_SCAN_STOPPED, "The run was stopped while the files were being listed."},
+    {IDS_STOPPED_AT, "The run stopped at %s: %s"},
+    {IDS_STOP, "&Stop"},
 
     // File errors: 61856 + cause (61871: a file that changed while it was read); 61446 names a file without a name.
     {61446, "an unnamed file"},

@@ -30,6 +30,8 @@ const ControlTemplate kControls[] = {
     {IDC_CRC_UNKNOWN, ControlKind::AutoCheckBox, "CRC is Unknown", 170, 162, 70, 12, kVisible | WS_TABSTOP, kBottom},
     {IDC_WHOLE_DISK, ControlKind::AutoRadioButton, "Whole Disk", 25, 141, 78, 11, kVisible, kBottom},
     {IDC_FILE_BY_FILE, ControlKind::AutoRadioButton, "File by File", 25, 164, 62, 10, kVisible, kBottom},
+    // How far a Compute run has got, in the free corner below the buttons; empty between runs.
+    {IDC_PROGRESS, ControlKind::Static, "", 256, 157, 148, 27, kVisible | SS_LEFTNOWORDWRAP, kBottom},
 };
 }  // namespace
 

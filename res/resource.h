@@ -22,6 +22,11 @@
 #define IDS_FOLDERS_UNREADABLE 119
 #define IDS_PAGE_TOO_SMALL 120
 #define IDS_COPY_RESULTS 121
+#define IDS_RUN_STOPPED 122
+#define IDS_RUN_STOPPED_ONE 123
+#define IDS_SCAN_STOPPED 124
+#define IDS_STOPPED_AT 125
+#define IDS_STOP 126
 #define IDR_MAINFRAME 128
 
 // Commands of the system menu (below 0xF000, a multiple of 16).
@@ -36,6 +41,7 @@
 #define IDC_WHOLE_DISK 1011
 #define IDC_FILE_BY_FILE 1012
 #define IDC_EXPECTED_LABEL 1013
+#define IDC_PROGRESS 1014
 
 // The About box (template 103).
 #define IDC_FILE_VERSION 1001

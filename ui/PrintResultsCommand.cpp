@@ -28,7 +28,9 @@ void CVerifyDlg::OnPrintResults()
                 m_ResultList.GetText(i, line);
                 lines.AddTail(line);
             }
-            result = PrintResultsReport(&printerDC, m_strDirectory, lines);
+            // The directory the lines were computed for, not one chosen since.
+            const CString& directory = m_strResultsDirectory.IsEmpty() ? m_strDirectory : m_strResultsDirectory;
+            result = PrintResultsReport(&printerDC, directory, lines);
         }
     }
     EndWaitCursor();

@@ -23,6 +23,8 @@ public:
     CString m_strCurrentFile;
     CString m_strExpectedCrc;
     CString m_strDirectory;
+    // The directory the result list was computed for (the printed report's header).
+    CString m_strResultsDirectory;
     CStringList m_FileList;
     // Folders the last scan could not list (their files are left out) and the first of them.
     int m_nUnreadableFolders;

@@ -2,25 +2,42 @@
 
 #include "crc/Crc32.h"
 #include "platform/core/CUserException.h"
+#include "verify/LengthCounter.h"
 #include "platform/posix/CFileReadPlan.h"
 #include "verify/ResultLines.h"
+
+namespace {
+// Tells the observer how far the run is, with the totals in bytes once they are counted.
+void TellProgress(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths)
+{
+    if (lengths && !progress.bBytesKnown && lengths->IsDone()) {
+        progress.nBytes = lengths->Total();
+        progress.bBytesKnown = true;
+    }
+    observer.OnProgress(progress);
+}
+}  // namespace
 
 // Tells the observer of the bytes read inside a file, chunk by chunk.
 class CComputeRun::ChunkListener : public CDigestListener
 {
 public:
-    ChunkListener(CRunObserver& observer, CRunProgress& progress) : m_observer(observer), m_progress(progress) {}
+    ChunkListener(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths)
+        : m_observer(observer), m_progress(progress), m_lengths(lengths)
+    {
+    }
 
     void OnChunk(UINT nBytes) override
     {
         m_progress.nBytesRead += nBytes;
         m_progress.nFileBytesRead += nBytes;
-        m_observer.OnProgress(m_progress);
+        TellProgress(m_observer, m_progress, m_lengths);
     }
 
 private:
     CRunObserver& m_observer;
     CRunProgress& m_progress;
+    CLengthCounter* m_lengths;
 };
 
 CComputeRun::CComputeRun(const CRunSettings& settings, CRunObserver& observer) : m_settings(settings), m_observer(observer) {}
@@ -59,9 +76,14 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     crc.Reset();
     result.dwCumulative = crc.m_dwCrc;
     int index = 0;
+    std::optional<CLengthCounter> lengths;
+    if (m_settings.bMeasureBytes)
+        lengths.emplace(files);
+    CLengthCounter* counter = lengths ? &*lengths : nullptr;
     try {
+        TellProgress(m_observer, progress, counter);
         for (POSITION pos = files.GetHeadPosition(); pos; ++index) {
-            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead);
+            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead, counter);
             if (result.end == RunEnd::kFileError)
                 return result;
         }
@@ -69,6 +91,7 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
         result.end = RunEnd::kStopped;
         return result;
     }
+
     result.bCumulativeKnown = result.nFileErrors == 0;
     if (result.bCumulativeKnown && !m_settings.bFileByFile && m_settings.expectedCrc) {
         result.verdict = MatchesExpected(result.dwCumulative, *m_settings.expectedCrc) ? RunVerdict::kMatches : RunVerdict::kFails;
@@ -77,12 +100,12 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
 }
 
 void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                          CFileReadPlan& readAhead)
+                          CFileReadPlan& readAhead, CLengthCounter* lengths)
 {
     m_observer.OnFileStarted(index, path);
     const DWORD before = crc.m_dwCrc;
     progress.nFileBytesRead = 0;
-    ChunkListener listener(m_observer, progress);
+    ChunkListener listener(m_observer, progress, lengths);
     try {
         crc.UpdateFile(path, &readAhead, &listener);
     } catch (const CFileException& error) {
@@ -93,7 +116,7 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
         }
         m_observer.OnFileError(index, path, error);
         ++progress.nFilesDone;
-        m_observer.OnProgress(progress);
+        TellProgress(m_observer, progress, lengths);
         if (!m_settings.bGoOnAfterFileErrors) {
             result.end = RunEnd::kFileError;
             return;
@@ -112,5 +135,5 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
     ++result.nFilesRead;
     ++progress.nFilesDone;
     m_observer.OnFileDone(digest);
-    m_observer.OnProgress(progress);
+    TellProgress(m_observer, progress, lengths);
 }

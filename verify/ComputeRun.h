@@ -16,6 +16,7 @@
 
 class CCrc32;
 class CFileReadPlan;
+class CLengthCounter;
 
 struct CRunSettings
 {
@@ -28,6 +29,10 @@ struct CRunSettings
     // A file that cannot be read is reported and the run reads on (the cumulative value is then
     // unknown).
     bool bGoOnAfterFileErrors = false;
+    // Asks every file's length, on a thread of its own at the lowest priority while the run
+    // reads, so that progress has totals in bytes once they are counted (one stat a file; a
+    // front end that shows no progress leaves it; a run shorter than the count has none).
+    bool bMeasureBytes = false;
 };
 
 class CComputeRun
@@ -44,7 +49,7 @@ public:
 private:
     class ChunkListener;
     void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                 CFileReadPlan& readAhead);
+                 CFileReadPlan& readAhead, CLengthCounter* lengths);
 
     const CRunSettings& m_settings;
     CRunObserver& m_observer;

@@ -61,3 +61,24 @@ CString UnreadableFoldersMessage(const CTreeScan& scan)
     text.Format(format, count, scan.strFirstUnreadableFolder.GetString());
     return text;
 }
+
+CString StoppedLine(int nFilesRead, int nFiles, bool bListed)
+{
+    CString format, text;
+    if (!bListed) {
+        text.LoadString(IDS_SCAN_STOPPED);
+        return text;
+    }
+    format.LoadString(nFiles == 1 ? IDS_RUN_STOPPED_ONE : IDS_RUN_STOPPED);
+    text.Format(format, nFilesRead, nFiles);
+    return text;
+}
+
+CString StoppedAtLine(const CString& strPath, int nDirectoryLength, const CString& strMessage)
+{
+    const CString relative = nDirectoryLength < strPath.GetLength() ? strPath.Mid(nDirectoryLength) : strPath;
+    CString format, text;
+    format.LoadString(IDS_STOPPED_AT);
+    text.Format(format, relative.GetString(), strMessage.GetString());
+    return text;
+}

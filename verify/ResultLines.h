@@ -24,6 +24,13 @@ std::vector<CString> SummaryLines(int nFiles, bool bWholeDisk, DWORD actualCrc, 
 // The one line of a run that found no files.
 CString NoFilesLine();
 
-// The message after a run whose scan could not list some folders: how many, and the first.
+// The line of a run that was stopped before its end: after how many of its files, or during
+// the scan (no files listed yet).
+CString StoppedLine(int nFilesRead, int nFiles, bool bListed);
+// The line of a run stopped at a file that could not be read: the file, cut as file lines are,
+// and why.
+CString StoppedAtLine(const CString& strPath, int nDirectoryLength, const CString& strMessage);
+
+// The message (and line) after a run whose scan could not list some folders: how many, and the first.
 struct CTreeScan;
 CString UnreadableFoldersMessage(const CTreeScan& scan);

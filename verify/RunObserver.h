@@ -28,6 +28,10 @@ struct CRunProgress
     int nFilesDone = 0;          // read whole, or given up on
     ULONGLONG nBytesRead = 0;    // of the files of this run, the one being read included
     ULONGLONG nFileBytesRead = 0;  // of the file being read
+    // The lengths of all files of the list, once the run has counted them (only when asked to,
+    // while it reads; files may change meanwhile).
+    ULONGLONG nBytes = 0;
+    bool bBytesKnown = false;
 };
 
 class CRunObserver
@@ -42,7 +46,8 @@ public:
     virtual void OnFilesListed(const CStringList& /*files*/, const CTreeScan& /*scan*/) {}
     // File `nIndex` is about to be read.
     virtual void OnFileStarted(int /*nIndex*/, const CString& /*strPath*/) {}
-    // After each chunk of a file and after each file, at least every 32 KiB read.
+    // Before the first file, after each chunk of a file and after each file, at least every
+    // 32 KiB read.
     virtual void OnProgress(const CRunProgress& /*progress*/) {}
     virtual void OnFileDone(const CFileDigest& /*digest*/) {}
     // A file that could not be read whole; the run stops after it unless it goes on after errors.

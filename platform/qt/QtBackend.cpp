@@ -136,7 +136,7 @@ void CQtBackend::UpdateDisplay()
 
 bool CQtBackend::StopRequested() const
 {
-    return std::any_of(m_windows.begin(), m_windows.end(), [](const QtDialogWindow* w) { return w->IsCloseRequested(); });
+    return std::any_of(m_windows.begin(), m_windows.end(), [](const QtDialogWindow* w) { return w->IsStopRequested(); });
 }
 
 void CQtBackend::DrawIcon(HWND window, int x, int y, HICON icon)

@@ -192,6 +192,8 @@ void QtDialogWindow::FlushLists()
 void QtDialogWindow::InputHandled()
 {
     FlushLists();
+    if (!IsHandlingInput())
+        m_bStopRequested = false;  // it stopped the command that has now ended
     if (m_bCloseRequested && !IsHandlingInput()) {
         m_bCloseRequested = false;
         Route([this] { AfxUserSystemCommand(m_state, SC_CLOSE); });
@@ -202,6 +204,33 @@ void QtDialogWindow::InputWhileBusy(const QObject* receiver, const QEvent& event
 {
     if (m_state && IsCloseRequest(receiver, event))
         m_bCloseRequested = true;
+    else if (m_state && IsStopRequest(receiver, event))
+        m_bStopRequested = true;
+}
+
+bool QtDialogWindow::IsStopRequest(const QObject* receiver, const QEvent& event) const
+{
+    const QWidget* ok = ControlWidget(IDOK);
+    const bool onOk = ok && receiver == ok && ok->isEnabled();
+    switch (event.type()) {
+    case QEvent::KeyPress: {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        const Qt::KeyboardModifiers modifiers =
+            key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (modifiers != Qt::NoModifier)
+            return false;
+        // Enter is left out: pressed once more by a person waiting, it would stop the run it started.
+        return key.key() == Qt::Key_Escape || (onOk && key.key() == Qt::Key_Space);
+    }
+    case QEvent::Shortcut:  // the OK button's mnemonic
+        return onOk;
+    case QEvent::MouseButtonRelease: {
+        const auto& mouse = static_cast<const QMouseEvent&>(event);
+        return onOk && mouse.button() == Qt::LeftButton && ok->rect().contains(mouse.position().toPoint());
+    }
+    default:
+        return false;
+    }
 }
 
 bool QtDialogWindow::IsCloseRequest(const QObject* receiver, const QEvent& event) const
@@ -214,8 +243,7 @@ bool QtDialogWindow::IsCloseRequest(const QObject* receiver, const QEvent& event
         const auto& key = static_cast<const QKeyEvent&>(event);
         const Qt::KeyboardModifiers modifiers =
             key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        return (key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
-               (key.key() == Qt::Key_F4 && modifiers == Qt::AltModifier);
+        return key.key() == Qt::Key_F4 && modifiers == Qt::AltModifier;
     }
     case QEvent::Shortcut:  // the Exit button's mnemonic
         return exit && receiver == exit;

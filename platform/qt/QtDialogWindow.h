@@ -57,9 +57,12 @@ public:
     bool IsHandlingInput() const override { return m_nHandlingInput > 0; }
     // Input that arrived while the window handled other input, and is dropped. A request to
     // close the window is kept: it stops the command's long work, and the window closes once
-    // the command has ended.
+    // the command has ended. Escape, and a click on the OK button (the one that started the
+    // command, which may say "Stop" meanwhile) or Space on it, stop the long work and keep the
+    // window.
     void InputWhileBusy(const QObject* receiver, const QEvent& event);
     bool IsCloseRequested() const { return m_bCloseRequested; }
+    bool IsStopRequested() const { return m_bStopRequested || m_bCloseRequested; }
 
     // A list view is behind its lines: it catches up when the screen is next brought up to date.
     void ListFellBehind() override;
@@ -88,6 +91,7 @@ private:
     const WindowState* FieldBeside(const WindowState& text) const;
     void InputHandled();
     bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
+    bool IsStopRequest(const QObject* receiver, const QEvent& event) const;
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
     // A key that is the shortcut of a system menu entry chooses the entry.
     bool HandleMenuShortcut(const QKeyEvent& event);
@@ -105,5 +109,6 @@ private:
     int m_nHandlingInput = 0;
     bool m_bFlushScheduled = false;
     bool m_bCloseRequested = false;
+    bool m_bStopRequested = false;
     QPainter* m_painter = nullptr;  // while painting
 };

@@ -64,8 +64,9 @@ public:
     // owned by the caller. Without a window system nobody answers: IDCANCEL.
     virtual INT_PTR PrintDialog(PRINTDLG& /*request*/) { return IDCANCEL; }
     // Lets the screen catch up during a long synchronous command, at most every few dozen
-    // milliseconds. What a person does meanwhile is dropped, except asking to close the window:
-    // that stops the command's long work (StopRequested) and is carried out once it has ended.
+    // milliseconds. What a person does meanwhile is dropped, except asking to stop (Escape, the
+    // OK button) or to close the window: either stops the command's long work (StopRequested),
+    // and a close is carried out once the command has ended.
     virtual void UpdateDisplay() {}
     virtual bool StopRequested() const { return false; }
     // Draws an icon on `window` while it paints (CPaintDC).

@@ -71,7 +71,7 @@ TEST(Record, RoundTripNamesEveryChange)
 
     // Unchanged, and the directory taken from the record.
     const std::string same = "6 files: 0 changed, 0 missing, 0 new, 0 unreadable\nActual Cumulative CRC = " + crc +
-                             "\nExpected Cumulative CRC = " + crc + "\nCumulative CRC Matches!\n";
+                             "\nExpected Cumulative CRC = " + crc + "\nCumulative CRC Matches!\nThe tree equals the record.\n";
     ToolRun compared = Verify("--compare " + Quote(record));
     EXPECT_EQ(compared.status, 0) << compared.err;
     EXPECT_EQ(compared.out, same);
@@ -89,7 +89,7 @@ TEST(Record, RoundTripNamesEveryChange)
     EXPECT_EQ(differs->status, 1) << differs->err;
     EXPECT_EQ(differs->out, "changed: change\nnew: fresh\nmissing: gone\nunreadable: sub/locked (access denied)\n"
                             "6 files: 1 changed, 1 missing, 1 new, 1 unreadable\nExpected Cumulative CRC = " +
-                                crc + "\n" + kFails);
+                                crc + "\n" + kFails + "The tree differs from the record.\n");
     EXPECT_EQ(differs->err, "");
 
     // Against a record of the tree as it now is, only the unreadable file spoils the compare.
@@ -98,6 +98,8 @@ TEST(Record, RoundTripNamesEveryChange)
     EXPECT_EQ(unreadable->status, 4) << unreadable->err;
     EXPECT_EQ(unreadable->out.substr(0, unreadable->out.find("Expected")),
               "unreadable: sub/locked (access denied)\n6 files: 0 changed, 0 missing, 0 new, 1 unreadable\n");
+    EXPECT_TRUE(unreadable->out.ends_with(kFails + "The tree could not be compared whole: some files could not be read.\n"))
+        << unreadable->out;
 
     // A folder that cannot be listed: its files may well be there, so they are unreadable, not missing.
     ::chmod(tree.Path("d/sub").c_str(), 0);
@@ -109,6 +111,23 @@ TEST(Record, RoundTripNamesEveryChange)
               "unreadable: sub/locked (its folder could not be read)\n"
               "5 files: 0 changed, 0 missing, 0 new, 1 unreadable\n");
     EXPECT_NE(unlisted->err.find("1 folder could not be read"), std::string::npos) << unlisted->err;
+}
+
+// The compare's own verdict follows the cumulative one, and the two may disagree: contents moved
+// from one file to the next leave the cumulative value as it was.
+TEST(Record, CompareEndsWithAVerdictOfItsOwn)
+{
+    TempTree tree;
+    tree.Write("d/a", "xy");
+    tree.Write("d/b", "z");
+    const std::string record = tree.Path("r.rec");
+    ASSERT_EQ(Verify("--save " + Quote(record) + " " + Quote(tree.Path("d"))).status, 0);
+    tree.Write("d/a", "x");
+    tree.Write("d/b", "yz");
+    const ToolRun moved = Verify("--compare " + Quote(record));
+    EXPECT_EQ(moved.status, 1) << moved.err;
+    EXPECT_EQ(moved.out.substr(0, moved.out.find("2 files")), "changed: a\nchanged: b\n");
+    EXPECT_TRUE(moved.out.ends_with("\nCumulative CRC Matches!\nThe tree differs from the record.\n")) << moved.out;
 }
 
 TEST(Record, RecordIsReplacedWholeOrNotAtAll)

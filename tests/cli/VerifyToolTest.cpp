@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <sys/file.h>
@@ -87,8 +88,9 @@ TEST(VerifyTool, UnreadableFileStopsWithItsMessage)
     const ToolRun run = Verify(Quote(tree.Path("d")));
     ::close(fd);
     EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.out, "/1\n");
-    EXPECT_EQ(run.err, "quenvik-verify: A sharing violation occurred while accessing " + locked + ".\n");
+    const std::string message = "A sharing violation occurred while accessing " + locked + ".";
+    EXPECT_EQ(run.out, "/1\nThe run stopped at /2: " + message + "\n");
+    EXPECT_EQ(run.err, "quenvik-verify: " + message + "\n");
 }
 
 TEST(VerifyTool, EveryNameStaysOneLine)
@@ -137,7 +139,8 @@ int VerifyAClosedFolder(const char* root)
     const ToolRun run = Verify(Quote(std::string(root) + "/closed"));
     const std::string err = "quenvik-verify: 1 folder could not be read, so its files are not in the results: " +
                             std::string(root) + "/closed\n";
-    if (run.status == 3 && run.out == "No files in directory tree or drive not ready.\n" && run.err == err)
+    const std::string out = "No files in directory tree or drive not ready.\n" + err.substr(std::string("quenvik-verify: ").size());
+    if (run.status == 3 && run.out == out && run.err == err)
         return 0;
     std::fprintf(stderr, "status %d\nout: %s\nerr: %s\n", run.status, run.out.c_str(), run.err.c_str());
     return 1;
@@ -153,7 +156,9 @@ int VerifyWithAClosedFolder(const char* root)
                             std::string(root) + "/closed\n"
                             "quenvik-verify: not every file was read, so the record was not written: " + record + "\n"
                             "quenvik-verify: not every file was read, so the SFV file was not written: " + sfv + "\n";
-    const std::string out = "/ok\n" + kSeparator + "\nTotal Files = 1\nActual Cumulative CRC = 7323E97C\n";
+    const std::string out = "/ok\n" + kSeparator + "\nTotal Files = 1\nActual Cumulative CRC = 7323E97C\n" +
+                            "1 folder could not be read, so its files are not in the results: " + std::string(root) +
+                            "/closed\n";
     if (run.status == 5 && run.out == out && run.err == err)
         return 0;
     std::fprintf(stderr, "status %d\nout: %s\nerr: %s\n", run.status, run.out.c_str(), run.err.c_str());
@@ -186,6 +191,65 @@ TEST(VerifyTool, UnreadableFolderGivesStatusFive)
     EXPECT_EQ(RunAsUnprivileged(&VerifyAClosedFolder, tree.Path("r").c_str()), 0);
 }
 
+// A run into a pipe that is interrupted (SIGINT, SIGTERM) first writes every line it had computed,
+// then the line that says it stopped, and ends with 128 + the signal. The reader sees the first
+// lines while the run goes on, before the output's block is full.
+TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
+{
+    TempTree tree;
+    for (int i = 0; i < 200; ++i)
+        tree.Write("d/a" + std::to_string(1000 + i), "x");
+    const int big = ::open(tree.Path("d/zbig").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(big, 0);
+    ASSERT_EQ(::ftruncate(big, off_t(64) << 30), 0);  // far longer than the run is given
+    ::close(big);
+    const std::string record = tree.Path("r.qvr");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        int out[2], err[2];
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::pipe(err), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::execl(QUENVIK_VERIFY, "quenvik-verify", "--unknown", "--save", record.c_str(), tree.Path("d").c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        // The first block: sent while the run reads the long file, within a second or so.
+        std::string lines;
+        char buffer[65536];
+        while (lines.empty()) {
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            ASSERT_GT(n, 0) << "the tool ended before it was interrupted";
+            lines.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::kill(child, signal);
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            lines.append(buffer, static_cast<std::size_t>(n));
+        std::string messages;
+        for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+            messages.append(buffer, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        ::close(err[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, its lines unwritten";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        std::string expected;
+        for (int i = 0; i < 200; ++i)
+            expected += "/a" + std::to_string(1000 + i) + "\n";
+        EXPECT_EQ(lines, expected + "The run was stopped after 200 of 201 files.\n");
+        EXPECT_EQ(messages, std::string("quenvik-verify: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                "\nquenvik-verify: the run was stopped, so the record was not written: " + record + "\n");
+        EXPECT_EQ(::access(record.c_str(), F_OK), -1);
+    }
+}
+
 TEST(LineEscape, Rules)
 {
     const struct { const char* in; const char* out; } cases[] = {
@@ -213,10 +277,10 @@ TEST(VerifyTool, HelpNamesEveryExitStatus)
     EXPECT_EQ(run.status, 0);
     for (const char* line : {"0  the cumulative CRC matches", "1  the cumulative CRC fails to match",
                              "2  usage or input error", "3  no files", "4  a file could not be read",
-                             "5  some folders could not be read"})
+                             "5  some folders could not be read", "128+N  stopped by signal N"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     // The product name and file version come from the executable's own version record.
-    EXPECT_EQ(Verify("--version").out, "quenvik-verify (Quenvik Calculator) 3, 3, 0, 0\n");
+    EXPECT_EQ(Verify("--version").out, "quenvik-verify (Quenvik Calculator) 3, 4, 0, 0\n");
 }
 
 }  // namespace
@@ -300,7 +364,7 @@ TEST(VerifyTool, JobsChangeNothingButTime)
     if (!RunningAsRoot() && ::access(tree.Path("d/3").c_str(), R_OK) == 0)
         GTEST_SKIP() << "this user reads a file with no permissions: the unreadable file is not tried";
     EXPECT_EQ(closedSerial->status, 4);
-    EXPECT_EQ(closedSerial->out, "/1\n/2\n");
+    EXPECT_EQ(closedSerial->out, "/1\n/2\nThe run stopped at /3: Access to " + tree.Path("d/3") + " was denied.\n");
     const std::optional<ToolRun> closed = VerifyUnprivileged("--jobs 8 " + d);
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->out, closedSerial->out);

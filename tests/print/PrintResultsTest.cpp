@@ -4,6 +4,7 @@
 #include "platform/window/UserInput.h"
 #include "print/ResultsReport.h"
 #include "tests/print/PrinterFixture.h"
+#include "tests/support/TempTree.h"
 #include "ui/VerifyDlg.h"
 
 #include <string>
@@ -57,6 +58,26 @@ std::vector<std::string> Characters(const std::string& text)
         i += length;
     }
     return characters;
+}
+
+// Choosing another directory after a run leaves its lines in the list: the report still names the
+// directory they were computed for, not the one chosen since.
+TEST_F(PrintResultsTest, HeaderNamesTheDirectoryTheLinesWereComputedFor)
+{
+    TempTree tree;
+    tree.Write("d/a", "alpha");
+    m_dialog.m_strDirectory = tree.Path("d").c_str();
+    AfxUserClickButton(m_dialog.m_hWnd->Child(IDC_CRC_UNKNOWN));
+    AfxUserClickButton(m_dialog.m_hWnd->Child(IDOK));
+    ASSERT_EQ(m_dialog.m_ResultList.GetCount(), 4);
+    CRecordingBackend& backend = TestBackend();
+    backend.onBrowseForFolder = [](FolderBrowserSession&) { return std::optional<CString>("/media/other"); };
+    AfxUserClickButton(m_dialog.m_hWnd->Child(IDC_SELECT_DIRECTORY));
+    backend.onBrowseForFolder = nullptr;
+    ASSERT_EQ(m_dialog.m_strDirectory, "/media/other");
+    Print();
+    ASSERT_FALSE(TextsAt(420).empty());
+    EXPECT_EQ(TextsAt(420)[0]->text, ("CRC for " + tree.Path("d")).c_str());
 }
 
 TEST_F(PrintResultsTest, PagesCarryTitleDateDirectoryAndPageNumbers)

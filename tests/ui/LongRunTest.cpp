@@ -1,9 +1,11 @@
-// A long Compute run on screen: the list shows lines while the run goes on; what a person does
-// meanwhile is dropped, not carried out afterwards, except asking to close the window, which
-// stops the run at the next chunk of the file being read (or the next folder of the scan) and
-// then closes it.
+// A long Compute run on screen: the list shows lines and the status text how far the run has got
+// while it goes on; what a person does meanwhile is dropped, not carried out afterwards, except
+// asking to stop (Escape, the Stop button), which stops the run at the next chunk of the file
+// being read and keeps the window and its lines, and asking to close the window, which stops
+// the run at the next chunk (or the next folder of the scan) and then closes it.
 #include "tests/ui/MainWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -40,14 +42,15 @@ class LongRunTest : public MainWindowFixture
 protected:
     // Clicks Compute CRC; once the run has read `afterBytes` more, `during` is called once, from
     // inside the run. Returns when the run has ended.
-    void RunAndDuring(unsigned long long afterBytes, const std::function<void()>& during)
+    void RunAndDuring(unsigned long long afterBytes, const std::function<void()>& during,
+                      const std::function<bool()>& ready = [] { return true; })
     {
         m_backend->SetDisplayUpdateInterval(0);  // catch up before every chunk
         const ULONGLONG start = CFile::GetTotalBytesRead();
         bool done = false;
         QTimer probe;
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (done || !m_window->IsHandlingInput() || CFile::GetTotalBytesRead() - start < afterBytes)
+            if (done || !m_window->IsHandlingInput() || CFile::GetTotalBytesRead() - start < afterBytes || !ready())
                 return;
             done = true;
             m_bytesAtInput = CFile::GetTotalBytesRead();
@@ -132,7 +135,6 @@ TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
         std::function<void()> ask;
     };
     const Case cases[] = {
-        {"Escape", [this] { QueueKey(m_window, Qt::Key_Escape); }},
         {"Alt+F4", [this] { QueueKey(m_window, Qt::Key_F4, Qt::AltModifier); }},
         {"Alt+X", [this] { QueueKey(m_window, Qt::Key_X, Qt::AltModifier, QStringLiteral("x")); }},
         {"close box", [this] { QWindowSystemInterface::handleCloseEvent<Queued>(m_window->windowHandle()); }},
@@ -151,13 +153,77 @@ TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
         EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
         // Stopped at the next chunk once the request was seen, far from the end of the file.
         EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, 32768u) << c.name;
-        // No result claimed: the first file's line only, no summary.
+        // No result claimed: the first file's line and the stop, no summary.
         const std::vector<std::string> lines = ShownLines();
-        ASSERT_EQ(lines.size(), 1u) << c.name;
+        ASSERT_EQ(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[0].rfind("/a-small - ", 0), 0u) << c.name;
-        EXPECT_FALSE(Control(IDC_PRINT_RESULTS)->isEnabled()) << c.name;
+        EXPECT_EQ(lines[1], "The run was stopped after 1 of 3 files.") << c.name;
         EXPECT_EQ(AfxGetWaitCursorDepth(), 0) << c.name;
         EXPECT_TRUE(m_backend->m_messages.empty()) << c.name;
+    }
+}
+
+// Escape and the Stop button stop the run at the next chunk and keep the window: the lines so
+// far stay with one saying the run was stopped, and the controls greyed during the run come back.
+TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Escape", [this] { QueueKey(m_window, Qt::Key_Escape); }},
+        {"click on Stop", [this] { QueueClick(Control(IDOK)); }},
+        {"Alt+S", [this] { QueueKey(m_window, Qt::Key_S, Qt::AltModifier, QStringLiteral("s")); }},
+        {"Space on Stop", [this] { QueueKey(Control(IDOK), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")); }},
+    };
+    m_tree.Write("a-small", "abc");
+    WriteBigFile("b-big", off_t(1) << 30);
+    m_tree.Write("c-after", "xyz");
+    const UINT idle[] = {IDC_SELECT_DIRECTORY, IDC_WHOLE_DISK, IDC_FILE_BY_FILE, IDC_CRC_UNKNOWN, IDC_EXPECTED_CRC};
+    for (const Case& c : cases) {
+        Open();
+        Select(m_tree.Root());
+        Click(IDC_CRC_UNKNOWN);  // Whole Disk, value unknown: the field greyed before the run
+        ASSERT_FALSE(Control(IDC_EXPECTED_CRC)->isEnabled());
+        std::string progress;
+        RunAndDuring(
+            1 << 20,
+            [&] {
+                // On screen during the run: the controls that take no input greyed, Stop to press,
+                // and the file being read with how far the run has got.
+                for (UINT id : idle)
+                    EXPECT_FALSE(Control(id)->isEnabled()) << c.name << " " << id;
+                EXPECT_TRUE(Control(IDOK)->isEnabled()) << c.name;
+                EXPECT_EQ(qobject_cast<QAbstractButton*>(Control(IDOK))->text(), QStringLiteral("&Stop")) << c.name;
+                progress = State(IDC_PROGRESS)->text.GetString();
+                c.ask();
+            },
+            [this] {
+                const std::string shown = State(IDC_PROGRESS)->text.GetString();
+                return shown.find("b-big") != std::string::npos && shown.find(" GiB (") != std::string::npos;
+            });
+
+        EXPECT_FALSE(m_dialog->IsEnded()) << c.name;
+        EXPECT_NE(progress.find("Reading /b-big\n1 of 3 files, "), std::string::npos) << c.name << ": " << progress;
+        EXPECT_NE(progress.find(" of 1.0 GiB ("), std::string::npos) << c.name << ": " << progress;
+        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, 32768u) << c.name;
+        const std::vector<std::string> lines = ShownLines();
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[0].rfind("/a-small", 0), 0u) << c.name;
+        EXPECT_EQ(lines[1], "The run was stopped after 1 of 3 files.") << c.name;
+        // Back as before: greyed only what was greyed before, the command's own name, no status.
+        for (UINT id : idle)
+            EXPECT_EQ(Control(id)->isEnabled(), id != IDC_EXPECTED_CRC) << c.name << " " << id;
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(Control(IDOK))->text(), QStringLiteral("&Compute CRC")) << c.name;
+        EXPECT_EQ(State(IDC_PROGRESS)->text, "") << c.name;
+        EXPECT_EQ(AfxGetWaitCursorDepth(), 0) << c.name;
+        EXPECT_TRUE(m_backend->m_messages.empty()) << c.name;
+        // The stopped list can be printed and copied.
+        EXPECT_TRUE(Control(IDC_PRINT_RESULTS)->isEnabled()) << c.name;
+        QTest::keyClick(ResultView(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), lines[0] + "\n" + lines[1] + "\n") << c.name;
     }
 }
 
@@ -176,7 +242,7 @@ TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)
     EXPECT_EQ(CFile::GetTotalBytesRead(), start);
     // The scan itself stopped: it found only the files of the folders listed before.
     EXPECT_LT(m_dialog->m_nFilesFound, kFolders);
-    EXPECT_TRUE(ShownLines().empty());
+    EXPECT_EQ(ShownLines(), std::vector<std::string>{"The run was stopped while the files were being listed."});
     EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
     EXPECT_TRUE(m_backend->m_messages.empty());
 }

@@ -197,8 +197,10 @@ TEST_F(MainWindowTest, LockedFileShowsTheStopBoxAndTheDialogGoesOn)
         EXPECT_EQ(box.text, QString::fromStdString("A sharing violation occurred while accessing " + m_tree.Path("c") + "."));
         EXPECT_EQ(box.title, QString::fromUtf8(AfxGetAppName()));
     }
-    EXPECT_EQ(ShownLines(), (std::vector<std::string>{"/a", "/b"}));
-    EXPECT_FALSE(Control(IDC_PRINT_RESULTS)->isEnabled());
+    // The lines before it stay, with one that says where the run stopped; that list prints.
+    EXPECT_EQ(ShownLines(), (std::vector<std::string>{"/a", "/b", "The run stopped at /c: A sharing violation occurred "
+                                                                  "while accessing " + m_tree.Path("c") + "."}));
+    EXPECT_TRUE(Control(IDC_PRINT_RESULTS)->isEnabled());
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));  // back from the message box
     EXPECT_EQ(QApplication::focusWidget(), Control(IDOK));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -131,24 +131,40 @@ TEST_F(ComputeRunTest, TooShortExpectedValue)
     EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
 }
 
-TEST_F(ComputeRunTest, NoDirectoryAsksUntilOneIsChosen)
+// With no directory the command asks for one once; cancelling the picker ends the command
+// rather than asking again and again.
+TEST_F(ComputeRunTest, NoDirectoryAsksOnceAndACancelEndsTheCommand)
 {
     m_tree.Write("d/a.txt", "alpha");
-    int browses = 0;
-    m_backend->onBrowseForFolder = [&](FolderBrowserSession&) -> std::optional<CString> {
-        if (++browses == 1)
-            return std::nullopt;  // cancelled: the message comes again
-        return CString(m_tree.Path("d").c_str());
-    };
-    Click(IDC_CRC_UNKNOWN);
-    Compute();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"You must first select a directory.",
-                                                    "You must first select a directory."}));
-    EXPECT_EQ(browses, 2);
-    EXPECT_EQ(m_dialog.m_strDirectory, m_tree.Path("d").c_str());
-    EXPECT_EQ(m_dialog.m_hWnd->text, ("Quenvik Calculation - " + m_tree.Path("d")).c_str());
-    ASSERT_FALSE(Lines().empty());
-    EXPECT_EQ(Lines().front(), "/a.txt");
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "chosen" : "cancelled");
+        TearDown();
+        SetUp();
+        m_dialog.m_ResultList.AddString("kept from before");
+        int browses = 0;
+        m_backend->onBrowseForFolder = [&](FolderBrowserSession&) -> std::optional<CString> {
+            ++browses;
+            return choose ? std::optional<CString>(CString(m_tree.Path("d").c_str())) : std::nullopt;
+        };
+        // The box may show the last case's tick while the dialog starts without it.
+        if (m_dialog.IsDlgButtonChecked(IDC_CRC_UNKNOWN))
+            Click(IDC_CRC_UNKNOWN);
+        Click(IDC_CRC_UNKNOWN);
+        Compute();
+        EXPECT_EQ(Messages(), std::vector<std::string>{"You must first select a directory."});
+        EXPECT_EQ(browses, 1);
+        if (!choose) {
+            EXPECT_TRUE(m_dialog.m_strDirectory.IsEmpty());
+            EXPECT_EQ(m_dialog.m_hWnd->text, "Quenvik Calculation - ");
+            EXPECT_EQ(Lines(), std::vector<std::string>{"kept from before"});
+            EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
+            continue;
+        }
+        EXPECT_EQ(m_dialog.m_strDirectory, m_tree.Path("d").c_str());
+        EXPECT_EQ(m_dialog.m_hWnd->text, ("Quenvik Calculation - " + m_tree.Path("d")).c_str());
+        ASSERT_FALSE(Lines().empty());
+        EXPECT_EQ(Lines().front(), "/a.txt");
+    }
 }
 
 TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
@@ -170,13 +186,15 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     // The error leaves the run before the dispatch shows it: the wait cursor has ended.
     EXPECT_EQ(busyAtMessage, std::vector<bool>{false});
 
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"/1", "/2"}));
-    ASSERT_EQ(Messages(), std::vector<std::string>{"A sharing violation occurred while accessing " + locked + "."});
+    // The lines of the files before it stay, and one more says where and why the run stopped.
+    const std::string message = "A sharing violation occurred while accessing " + locked + ".";
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"/1", "/2", "The run stopped at /3: " + message}));
+    ASSERT_EQ(Messages(), std::vector<std::string>{message});
     EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONSTOP);
     EXPECT_TRUE(Announced().empty());  // the stop box told it
     EXPECT_EQ(AfxGetWaitCursorDepth(), 0);
     EXPECT_FALSE(m_backend->m_bBusy);
-    EXPECT_FALSE(PrintEnabled());
+    EXPECT_TRUE(PrintEnabled());  // a printed list shows it was cut short
     EXPECT_EQ(m_dialog.m_hWnd->focus, Control(IDOK));
 
     // The dialog goes on: the next run, unlocked, completes; a later error keeps Print enabled.
@@ -187,7 +205,7 @@ TEST_F(ComputeRunTest, FileErrorStopsTheRunAtThatFile)
     ASSERT_EQ(::flock(again, LOCK_EX), 0);
     Compute();
     ::close(again);
-    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines().size(), 3u);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_EQ(Messages().back(), Messages().front());
     EXPECT_TRUE(PrintEnabled());
@@ -240,10 +258,11 @@ TEST_F(ComputeRunTest, FileThatChangesDuringItsReadStopsTheRun)
         Compute();
         ASSERT_TRUE(shrink.Shrunk());
     }
-    EXPECT_EQ(Lines(), std::vector<std::string>{"/1"});
-    ASSERT_EQ(Messages(), std::vector<std::string>{big + " changed while it was being read."});
+    const std::string message = big + " changed while it was being read.";
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"/1", "The run stopped at /2: " + message}));
+    ASSERT_EQ(Messages(), std::vector<std::string>{message});
     EXPECT_EQ(m_backend->m_messages[0].type & MB_ICONMASK, MB_ICONSTOP);
-    EXPECT_FALSE(PrintEnabled());
+    EXPECT_TRUE(PrintEnabled());  // the list says it was cut short
 }
 
 // A Compute run by a user who cannot read two of the folders; 0 when all was as it should be.
@@ -262,11 +281,12 @@ int RunWithClosedFolders(const char* root)
         dialog.m_ResultList.GetText(i, line);
         lines.emplace_back(line.View());
     }
-    // The skip stays: the lines and the value of the files that could be read.
-    const std::vector<std::string> expected{"/ok.txt", kSeparator, "Total Files = 1",
-                                            "Actual Cumulative CRC = 7323E97C"};  // "x"
+    // The skip stays: the lines and the value of the files that could be read, and the folders'
+    // line after them.
     const std::string message = "2 folders could not be read, so their files are not in the results. The first: " +
                                 std::string(root) + "/closed1";
+    const std::vector<std::string> expected{"/ok.txt", kSeparator, "Total Files = 1",
+                                            "Actual Cumulative CRC = 7323E97C", message};  // "x"
     const bool good = lines == expected && backend.m_messages.size() == 1 &&
                       backend.m_messages[0].text == message.c_str() &&
                       (backend.m_messages[0].type & MB_ICONMASK) == MB_ICONEXCLAMATION;

@@ -159,8 +159,9 @@ TEST_F(ReadAheadTest, AFileThatShrinksWhileReadStopsTheRunAsBefore)
         lines[jobs == 8] = outcome.lines;
         messages[jobs == 8] = outcome.messages;
     }
-    EXPECT_EQ(lines[0], std::vector<std::string>{"/1"});
-    EXPECT_EQ(messages[0], std::vector<std::string>{big + " changed while it was being read."});
+    const std::string message = big + " changed while it was being read.";
+    EXPECT_EQ(lines[0], (std::vector<std::string>{"/1", "The run stopped at /2: " + message}));
+    EXPECT_EQ(messages[0], std::vector<std::string>{message});
     EXPECT_EQ(lines[1], lines[0]);
     EXPECT_EQ(messages[1], messages[0]);
 }
@@ -178,9 +179,11 @@ TEST_F(ReadAheadTest, NoThreadOutlivesARunStoppedAtAFileError)
     AfterFirstLine watcher;
     const Outcome outcome = Run(16, false, watcher, m_tree.Path("d"));
     ::close(fd);
-    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001"}));
-    EXPECT_EQ(outcome.messages, std::vector<std::string>{"A sharing violation occurred while accessing " + locked + "."});
-    EXPECT_EQ(watcher.threadsSeen - before, 15);
+    const std::string message = "A sharing violation occurred while accessing " + locked + ".";
+    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001", "The run stopped at /f1002: " + message}));
+    EXPECT_EQ(outcome.messages, std::vector<std::string>{message});
+    // 15 reading ahead, and the one that counts the files' lengths for the window's progress.
+    EXPECT_EQ(watcher.threadsSeen - before, 16);
     EXPECT_EQ(ThreadCountAfterJoins(before), before);
 }
 

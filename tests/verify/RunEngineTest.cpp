@@ -6,13 +6,16 @@
 #include "tests/support/TroublesomeTrees.h"
 #include "tests/verify/VerifyFixture.h"
 #include "verify/ComputeRun.h"
+#include "verify/RunPace.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +93,9 @@ protected:
         const std::string wrong = all == "00000000" ? "00000001" : "00000000";
         const std::vector<std::string> read3 = {"listed 3", "start 0", "done 0", "start 1", "done 1", "start 2", "done 2"};
         const std::vector<std::string> files = {"/a", "/sub/b", "/sub/c"};
+        // A run cut short says so in its lines too, so a copied or printed list shows it.
+        const std::string sharing = "A sharing violation occurred while accessing " + m_tree.Path("d/sub/b") + ".";
+        const std::string folders = "1 folder could not be read, so its files are not in the results: " + m_tree.Path("d/sub");
         auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
             a.insert(a.end(), b.begin(), b.end());
             return a;
@@ -110,11 +116,10 @@ protected:
              0},
             {"file error", false, std::nullopt, RunEnd::kFileError, RunVerdict::kNone,
              {"listed 3", "start 0", "done 0", "start 1", "error 1 " + std::to_string(CFileException::sharingViolation)},
-             {"/a"}, "A sharing violation occurred while accessing " + m_tree.Path("d/sub/b") + ".", 4},
+             {"/a", "The run stopped at /sub/b: " + sharing}, sharing, 4},
             {"unreadable folder", false, std::nullopt, RunEnd::kCompleted, RunVerdict::kNone,
              {"listed 1", "start 0", "done 0"},
-             {"/a", kSeparator, "Total Files = 1", "Actual Cumulative CRC = " + CrcOf({"alpha"})},
-             "1 folder could not be read, so its files are not in the results: " + m_tree.Path("d/sub"), 5, true},
+             {"/a", kSeparator, "Total Files = 1", "Actual Cumulative CRC = " + CrcOf({"alpha"}), folders}, folders, 5, true},
             {"no files", false, std::nullopt, RunEnd::kNoFiles, RunVerdict::kNone, {"listed 0"},
              {"No files in directory tree or drive not ready."}, "", 3},
         };
@@ -239,6 +244,75 @@ TEST_F(RunEngineTest, EachFilesOwnCrcAndLengthInEitherMode)
         EXPECT_EQ(heard.found, 4);
         EXPECT_EQ(heard.done, 4);
     }
+}
+
+// What a front end shows its progress from: the totals before the first file, news inside a long
+// file, and every byte and file of the totals by the end.
+TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
+{
+    struct Progress : CRunObserver
+    {
+        void OnFileStarted(int, const CString&) override { ++started; }
+        void OnProgress(const CRunProgress& p) override
+        {
+            if (heard.empty())
+                startedBeforeFirst = started;
+            heard.push_back(p);
+            // The lengths are counted at the lowest priority, on time the run leaves: leave some.
+            if (!p.bBytesKnown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        int started = 0, startedBeforeFirst = -1;
+        std::vector<CRunProgress> heard;
+    };
+    struct Tree
+    {
+        const char* name;
+        int files;
+        ULONGLONG bytesEach;
+    };
+    for (const Tree& t : {Tree{"a long file", 1, 3u << 20}, Tree{"many small files", 300, 100}}) {
+        SCOPED_TRACE(t.name);
+        std::filesystem::remove_all(m_tree.Path("p"));
+        for (int i = 0; i < t.files; ++i)
+            m_tree.Write("p/f" + std::to_string(1000 + i), std::string(t.bytesEach, 'p'));
+        const ULONGLONG total = t.bytesEach * static_cast<ULONGLONG>(t.files);
+        CRunSettings settings;
+        settings.strDirectory = m_tree.Path("p").c_str();
+        settings.bMeasureBytes = true;
+        Progress progress;
+        const CRunResult result = CComputeRun(settings, progress).Run();
+        ASSERT_EQ(result.end, RunEnd::kCompleted);
+        ASSERT_FALSE(progress.heard.empty());
+
+        // News before any file is read; the totals in bytes once they are counted, from then on.
+        EXPECT_EQ(progress.startedBeforeFirst, 0);
+        EXPECT_EQ(progress.heard.front().nFiles, t.files);
+        const auto counted = std::find_if(progress.heard.begin(), progress.heard.end(),
+                                          [](const CRunProgress& p) { return p.bBytesKnown; });
+        ASSERT_NE(counted, progress.heard.end());
+        EXPECT_TRUE(std::all_of(counted, progress.heard.end(),
+                                [&](const CRunProgress& p) { return p.bBytesKnown && p.nBytes == total; }));
+        // Within the one long file: news at every chunk, the bytes going up while no file is done.
+        int insideFirstFile = 0;
+        for (const CRunProgress& p : progress.heard)
+            insideFirstFile += p.nFilesDone == 0 && p.nBytesRead > 0;
+        if (t.files == 1) {
+            EXPECT_GE(insideFirstFile, static_cast<int>(total / 32768) - 1);
+        }
+        // At the end: all of it, in the words the window and the terminal show.
+        const CRunProgress& last = progress.heard.back();
+        EXPECT_EQ(last.nFilesDone, t.files);
+        EXPECT_EQ(last.nBytesRead, total);
+        EXPECT_EQ(std::string(CRunPace::DoneText(last).View()),
+                  t.files == 1 ? "1 of 1 file, 3.0 of 3.0 MiB (100%)" : "300 of 300 files, 29.3 of 29.3 KiB (100%)");
+    }
+    // Before the totals are counted: files and bytes so far.
+    CRunProgress early;
+    early.nFiles = 2;
+    early.nFilesDone = 1;
+    early.nBytesRead = 1536;
+    EXPECT_EQ(std::string(CRunPace::DoneText(early).View()), "1 of 2 files, 1.5 KiB");
 }
 
 }  // namespace

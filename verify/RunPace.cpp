@@ -1,0 +1,106 @@
+#include "verify/RunPace.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Unit
+{
+    double size;
+    const char* name;
+};
+
+// The unit of a quantity of bytes: the largest that leaves at least 1.
+Unit UnitFor(ULONGLONG bytes)
+{
+    static const Unit kUnits[] = {{1024.0 * 1024 * 1024 * 1024, "TiB"}, {1024.0 * 1024 * 1024, "GiB"},
+                                  {1024.0 * 1024, "MiB"}, {1024.0, "KiB"}};
+    for (const Unit& unit : kUnits)
+        if (static_cast<double>(bytes) >= unit.size)
+            return unit;
+    return {1.0, "bytes"};
+}
+
+CString Amount(ULONGLONG bytes, const Unit& unit)
+{
+    CString text;
+    if (unit.size == 1.0)
+        text.Format("%llu", static_cast<unsigned long long>(bytes));
+    else
+        text.Format("%.1f", static_cast<double>(bytes) / unit.size);
+    return text;
+}
+
+CString Duration(double seconds)
+{
+    const long long s = static_cast<long long>(seconds + 0.5);
+    CString text;
+    if (s < 60)
+        text.Format("%lld s", s);
+    else if (s < 3600)
+        text.Format("%lld min %lld s", s / 60, s % 60);
+    else
+        text.Format("%lld h %lld min", s / 3600, (s % 3600) / 60);
+    return text;
+}
+
+}  // namespace
+
+void CRunPace::Start()
+{
+    m_bStarted = true;
+    m_start = m_lastDue = Clock::now();
+}
+
+bool CRunPace::Due(std::chrono::milliseconds interval)
+{
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastDue < interval)
+        return false;
+    m_lastDue = now;
+    return true;
+}
+
+CString CRunPace::FilesText(int nFiles)
+{
+    CString text;
+    text.Format(nFiles == 1 ? "%d file" : "%d files", nFiles);
+    return text;
+}
+
+CString CRunPace::DoneText(const CRunProgress& progress)
+{
+    CString text;
+    text.Format("%d of %s", progress.nFilesDone, FilesText(progress.nFiles).GetString());
+    if (!progress.bBytesKnown) {
+        const Unit unit = UnitFor(progress.nBytesRead);
+        text += ", " + Amount(progress.nBytesRead, unit) + " " + unit.name;
+        return text;
+    }
+    // Files may have grown since they were measured: the share never passes the whole.
+    const Unit unit = UnitFor(std::max(progress.nBytes, progress.nBytesRead));
+    double share = progress.nBytes > 0 ? static_cast<double>(progress.nBytesRead) / static_cast<double>(progress.nBytes)
+                   : progress.nFiles > 0 ? static_cast<double>(progress.nFilesDone) / progress.nFiles
+                                         : 1.0;
+    share = std::min(share, 1.0);
+    CString percent;
+    percent.Format(" (%d%%)", static_cast<int>(share * 100.0));
+    text += ", " + Amount(progress.nBytesRead, unit) + " of " + Amount(progress.nBytes, unit) + " " + unit.name + percent;
+    return text;
+}
+
+CString CRunPace::PaceText(const CRunProgress& progress) const
+{
+    if (!m_bStarted)
+        return CString();
+    const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+    if (seconds < 0.5 || progress.nBytesRead == 0)
+        return CString();
+    const double rate = static_cast<double>(progress.nBytesRead) / seconds;
+    const Unit unit = UnitFor(static_cast<ULONGLONG>(rate));
+    CString text;
+    text.Format("%.1f %s/s", rate / unit.size, unit.size == 1.0 ? "bytes" : unit.name);
+    if (progress.bBytesKnown && progress.nBytes > progress.nBytesRead)
+        text += ", " + Duration(static_cast<double>(progress.nBytes - progress.nBytesRead) / rate) + " left";
+    return text;
+}
