@@ -119,7 +119,9 @@ int PrintVersion()
         std::fputs("quenvik-verify: this executable has no readable version record\n", stderr);
         return kUsage;
     }
-    std::printf("quenvik-verify (%s) %s\n", product.GetString(), version.GetString());
+    // The record's texts are anyone's bytes: escaped as result lines are.
+    const std::string line = "quenvik-verify (" + std::string(product.View()) + ") " + std::string(version.View());
+    std::printf("%s\n", EscapeResultLine(line).c_str());
     return kVerified;
 }
 

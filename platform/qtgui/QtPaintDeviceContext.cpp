@@ -16,6 +16,7 @@ QtPaintDeviceContext::QtPaintDeviceContext(std::unique_ptr<QPagedPaintDevice> de
 QtPaintDeviceContext::~QtPaintDeviceContext()
 {
     if (m_painter.isActive()) {
+        Flush();
         m_painter.end();
         Failed();
     }
@@ -47,13 +48,32 @@ int QtPaintDeviceContext::GetDeviceCaps(int index)
 
 void QtPaintDeviceContext::SelectFont(const LOGFONT* font)
 {
-    if (font) {
-        m_font = QtFontFromLogFont(*font, m_device.get());
-    } else {
-        m_font = QFont();
-        m_font.setKerning(false);
-        m_font.setStyleStrategy(QFont::PreferNoShaping);
+    const std::string key = font ? std::string(reinterpret_cast<const char*>(font), sizeof *font) : std::string();
+    for (const auto& entry : m_fonts) {
+        if (entry->key == key) {
+            m_pFont = entry.get();
+            m_font = entry->font;
+            return;
+        }
     }
+    QFont made;
+    if (font) {
+        made = QtFontFromLogFont(*font, m_device.get());
+    } else {
+        made.setKerning(false);
+        made.setStyleStrategy(QFont::PreferNoShaping);
+    }
+    m_fonts.push_back(std::make_unique<FontEntry>(FontEntry{key, made, QFontMetrics(made, m_device.get()), {}}));
+    m_pFont = m_fonts.back().get();
+    m_font = made;
+}
+
+int QtPaintDeviceContext::Advance(char32_t ch)
+{
+    const auto [at, added] = m_pFont->advances.try_emplace(ch, 0);
+    if (added)
+        at->second = m_pFont->metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
+    return at->second;
 }
 
 TEXTMETRIC QtPaintDeviceContext::GetTextMetrics()
@@ -83,10 +103,9 @@ TEXTMETRIC QtPaintDeviceContext::GetTextMetrics()
 
 int QtPaintDeviceContext::TextWidth(const char* text, int length)
 {
-    const QFontMetrics metrics(m_font, m_device.get());
     int width = 0;
     for (const char32_t ch : QString::fromUtf8(text, length).toUcs4())
-        width += metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
+        width += Advance(ch);
     return width;
 }
 
@@ -94,15 +113,31 @@ void QtPaintDeviceContext::DrawText(int x, int y, const char* text, int length)
 {
     if (!m_painter.isActive())
         return;
-    m_painter.setFont(m_font);
-    const QFontMetrics metrics(m_font, m_device.get());
-    m_painter.drawText(x, y + metrics.ascent(), QString::fromUtf8(text, length));
+    if (m_run.isEmpty() || m_pRunFont != m_pFont || y != m_runY || x != m_runEndX) {
+        Flush();
+        m_pRunFont = m_pFont;
+        m_runX = x;
+        m_runY = y;
+        m_runEndX = x;
+    }
+    m_run += QString::fromUtf8(text, length);
+    m_runEndX += TextWidth(text, length);
+}
+
+void QtPaintDeviceContext::Flush()
+{
+    if (m_run.isEmpty())
+        return;
+    m_painter.setFont(m_pRunFont->font);
+    m_painter.drawText(m_runX, m_runY + m_pRunFont->metrics.ascent(), m_run);
+    m_run.clear();
 }
 
 void QtPaintDeviceContext::DrawLine(int x1, int y1, int x2, int y2)
 {
     if (!m_painter.isActive() || (x1 == x2 && y1 == y2))
         return;
+    Flush();  // what was drawn before stays below
     // The end point is not part of the line.
     const int endX = x2 - (x2 > x1) + (x2 < x1);
     const int endY = y2 - (y2 > y1) + (y2 < y1);
@@ -126,6 +161,7 @@ int QtPaintDeviceContext::StartPage()
 {
     if (!m_painter.isActive())
         return Failed();
+    Flush();
     if (m_bFirstPage) {
         m_bFirstPage = false;
         return 1;
@@ -133,11 +169,18 @@ int QtPaintDeviceContext::StartPage()
     return m_device->newPage() ? 1 : Failed();
 }
 
-int QtPaintDeviceContext::EndPage() { return m_painter.isActive() ? 1 : -1; }
+int QtPaintDeviceContext::EndPage()
+{
+    if (!m_painter.isActive())
+        return -1;
+    Flush();
+    return 1;
+}
 
 int QtPaintDeviceContext::EndDoc()
 {
     if (!m_painter.isActive())
         return -1;
+    Flush();
     return m_painter.end() && !OutputFailed() ? 1 : Failed();
 }

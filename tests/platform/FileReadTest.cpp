@@ -1,7 +1,6 @@
 // Reading a file: every byte in order, short files and long ones alike; a file that changes
 // while it is open for reading is reported, naming it.
 #include "platform/posix/CFile.h"
-#include "platform/posix/ReadLease.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +121,7 @@ TEST(CFile, AWriterAtTheFileIsCaughtByTheLease)
     const std::string path = tree.Write("probe", "x");
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool leasable = quenvik::posix::TakeReadLease(fd) == quenvik::posix::ReadLease::kHeld;
+        const bool leasable = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
         ::close(fd);
         if (!leasable)
             GTEST_SKIP() << "no read lease on this file system";
