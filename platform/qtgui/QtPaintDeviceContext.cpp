@@ -52,7 +52,6 @@ void QtPaintDeviceContext::SelectFont(const LOGFONT* font)
     for (const auto& entry : m_fonts) {
         if (entry->key == key) {
             m_pFont = entry.get();
-            m_font = entry->font;
             return;
         }
     }
@@ -65,7 +64,6 @@ void QtPaintDeviceContext::SelectFont(const LOGFONT* font)
     }
     m_fonts.push_back(std::make_unique<FontEntry>(FontEntry{key, made, QFontMetrics(made, m_device.get()), {}}));
     m_pFont = m_fonts.back().get();
-    m_font = made;
 }
 
 int QtPaintDeviceContext::Advance(char32_t ch)
@@ -78,19 +76,20 @@ int QtPaintDeviceContext::Advance(char32_t ch)
 
 TEXTMETRIC QtPaintDeviceContext::GetTextMetrics()
 {
-    const QFontMetrics metrics(m_font, m_device.get());
+    const QFont& font = m_pFont->font;
+    const QFontMetrics& metrics = m_pFont->metrics;
     TEXTMETRIC tm{};
     tm.tmAscent = metrics.ascent();
     tm.tmDescent = metrics.descent();
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - (m_font.pixelSize() > 0 ? m_font.pixelSize() : tm.tmHeight));
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - (font.pixelSize() > 0 ? font.pixelSize() : tm.tmHeight));
     tm.tmExternalLeading = std::max(0, metrics.leading());
     tm.tmAveCharWidth = metrics.averageCharWidth();
     tm.tmMaxCharWidth = metrics.maxWidth();
-    tm.tmWeight = m_font.weight();
-    tm.tmItalic = m_font.italic() ? 1 : 0;
-    tm.tmUnderlined = m_font.underline() ? 1 : 0;
-    tm.tmStruckOut = m_font.strikeOut() ? 1 : 0;
+    tm.tmWeight = font.weight();
+    tm.tmItalic = font.italic() ? 1 : 0;
+    tm.tmUnderlined = font.underline() ? 1 : 0;
+    tm.tmStruckOut = font.strikeOut() ? 1 : 0;
     tm.tmFirstChar = ' ';
     tm.tmLastChar = '~';
     tm.tmDefaultChar = '?';
@@ -128,7 +127,10 @@ void QtPaintDeviceContext::Flush()
 {
     if (m_run.isEmpty())
         return;
-    m_painter.setFont(m_pRunFont->font);
+    if (m_pPainterFont != m_pRunFont) {
+        m_painter.setFont(m_pRunFont->font);
+        m_pPainterFont = m_pRunFont;
+    }
     m_painter.drawText(m_runX, m_runY + m_pRunFont->metrics.ascent(), m_run);
     m_run.clear();
 }
@@ -151,6 +153,7 @@ int QtPaintDeviceContext::StartDoc(const DOCINFO& doc)
     NameDocument(doc);
     if (!m_painter.begin(m_device.get()))
         return Failed();
+    m_pPainterFont = nullptr;
     m_painter.setPen(QPen(Qt::black, 1));  // one dot wide
     m_painter.setRenderHint(QPainter::TextAntialiasing);
     m_bFirstPage = true;

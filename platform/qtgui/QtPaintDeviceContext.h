@@ -42,7 +42,7 @@ public:
     int EndPage() override;
     int EndDoc() override;
 
-    const QFont& SelectedFont() const { return m_font; }
+    const QFont& SelectedFont() const { return m_pFont->font; }
 
 protected:
     bool JobRunning() const { return m_painter.isActive(); }
@@ -71,13 +71,13 @@ private:
     std::unique_ptr<QPagedPaintDevice> m_device;
     std::function<void()> m_onFailure;
     QPainter m_painter;
-    QFont m_font;
     std::vector<std::unique_ptr<FontEntry>> m_fonts;
     FontEntry* m_pFont = nullptr;  // the selected font's entry
     // Text drawn but not yet painted: it starts at (m_runX, m_runY) and the next piece that
     // continues it starts at m_runEndX, in the same font.
     QString m_run;
     FontEntry* m_pRunFont = nullptr;
+    FontEntry* m_pPainterFont = nullptr;  // the font the painter has
     int m_runX = 0, m_runY = 0, m_runEndX = 0;
     bool m_bFirstPage = false;  // the painter's first page needs no new page
 };
