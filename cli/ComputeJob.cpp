@@ -5,6 +5,7 @@
 #include "platform/posix/StopSignals.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
+#include "verify/records/Record.h"
 #include "verify/records/RunRecorder.h"
 
 #include <functional>
@@ -60,12 +61,14 @@ private:
     bool m_bListed = false;
 };
 
-// Why the run's record and SFV file are not written (they hold a run that read every file), or
-// nullptr when they are.
-const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result)
+// Why the run's record and SFV file are not written (they hold a run that read every file, and
+// whose lines went out), or nullptr when they are.
+const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result, bool bLinesWritten)
 {
     if (result.end == RunEnd::kStopped)
         return "the run was stopped";
+    if (!bLinesWritten)
+        return "the results could not be written";
     if (status == kNoFiles)
         return "there are no files";
     if (status > kMismatch || !result.ReadEverything())
@@ -73,24 +76,48 @@ const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result)
     return nullptr;
 }
 
-// Writes the record and the SFV file of a run that read every file; FALSE after a message when
-// one cannot be written.
+// A long path shown in a message: its start and its length.
+std::string ShortenedPath(const std::string& escaped)
+{
+    constexpr std::size_t kShown = 200;
+    if (escaped.size() <= kShown)
+        return escaped;
+    return escaped.substr(0, kShown) + "... (" + std::to_string(escaped.size()) + " bytes)";
+}
+
+// Writes the record and the SFV file of a run that read every file, each on its own: one that
+// cannot be written does not keep the other from being written. FALSE when one was not
+// written, after a message for each such.
 bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const CToolOptions& o)
 {
-    try {
-        if (!o.recordPath.empty())
-            recorder.WriteRecord(o.recordPath.c_str(), result);
-        if (!o.sfvPath.empty()) {
-            for (const std::string& path : recorder.LeftOutOfSfv())
-                std::fprintf(stderr, "quenvik-verify: left out of the SFV file, which cannot name it: %s\n",
-                             EscapeResultLine(path).c_str());
-            recorder.WriteSfv(o.sfvPath.c_str());
+    bool bAllWritten = true;
+    const auto write = [&](const std::string& path, const char* what, const std::function<void()>& writeIt) {
+        if (path.empty())
+            return;
+        try {
+            writeIt();
+        } catch (const CFileException& error) {
+            PrintMessage(std::string(error.GetErrorMessage().View()));
+            PrintMessage(std::string("the ") + what + " was not written: " + path);
+            bAllWritten = false;
         }
-    } catch (const CFileException& error) {
-        PrintMessage(std::string(error.GetErrorMessage().View()));
-        return false;
+    };
+    if (!o.recordPath.empty() && !recorder.TooLongForRecord().empty()) {
+        // Its own --compare could not read it back.
+        PrintMessage("a record line may be at most " + std::to_string(kMaxRecordLineLength) +
+                     " bytes, and this path is longer: " + ShortenedPath(recorder.TooLongForRecord()));
+        PrintMessage("the record was not written: " + o.recordPath);
+        bAllWritten = false;
+    } else {
+        write(o.recordPath, "record", [&] { recorder.WriteRecord(o.recordPath.c_str(), result); });
     }
-    return true;
+    write(o.sfvPath, "SFV file", [&] {
+        for (const std::string& path : recorder.LeftOutOfSfv())
+            std::fprintf(stderr, "quenvik-verify: left out of the SFV file, which cannot name it: %s\n",
+                         EscapeResultLine(path).c_str());
+        recorder.WriteSfv(o.sfvPath.c_str());
+    });
+    return bAllWritten;
 }
 
 }  // namespace
@@ -143,9 +170,13 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
         }
     }
     out.ClearProgress();
-    std::fflush(stdout);
+    // Lines that did not go out (a full disk, a closed pipe) make the run a failed one, and its
+    // files are not written; the end of the job says why the lines failed.
+    const bool bLinesWritten = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!bLinesWritten)
+        status = kUsage;
 
-    if (const char* notWritten = WhyRunFilesAreNotWritten(status, result)) {
+    if (const char* notWritten = WhyRunFilesAreNotWritten(status, result, bLinesWritten)) {
         for (const auto& [path, what] : {std::pair{&o.recordPath, "record"}, {&o.sfvPath, "SFV file"}})
             if (!path->empty())
                 PrintMessage(std::string(notWritten) + ", so the " + what + " was not written: " + *path);

@@ -25,12 +25,14 @@ bool WriteReport(const CToolOptions& o, CPdfOutput& pdf, const CStringList& line
         CString text;
         text.LoadString(IDS_PAGE_TOO_SMALL);
         PrintMessage(std::string(text.View()));
+        PrintMessage("the report was not written: " + o.pdfPath);
         return false;
     }
     try {
         WriteOutputFile(o.pdfPath.c_str(), {pdf.Document()});
     } catch (const CFileException& error) {
         PrintMessage(std::string(error.GetErrorMessage().View()));
+        PrintMessage("the report was not written: " + o.pdfPath);
         return false;
     }
     return true;

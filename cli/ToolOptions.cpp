@@ -77,6 +77,25 @@ bool OutputFilesCanBeWritten(std::initializer_list<std::pair<const std::string&,
     return true;
 }
 
+// Whether `path` is a file of the tree below `directory` (an absolute path): an existing file whose
+// real place, links resolved, lies below the directory's real place. Replacing it would change a
+// file the run reads.
+bool IsFileOfTheTree(const std::string& path, const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error)))
+        return false;
+    const fs::path file = fs::canonical(path, error);
+    if (error)
+        return false;
+    const fs::path tree = fs::canonical(directory, error);
+    if (error)
+        return false;
+    const auto [treeEnd, fileAt] = std::mismatch(tree.begin(), tree.end(), file.begin(), file.end());
+    return treeEnd == tree.end() && fileAt != file.end();
+}
+
 // The argument as the kernel reads it: ".." after a link leads up from the link's target, so
 // such a path is resolved on disk, not as text.
 std::string AbsoluteDirectory(const std::string& argument)
@@ -100,7 +119,9 @@ int PrintVersion()
         std::fputs("quenvik-verify: this executable has no readable version record\n", stderr);
         return kUsage;
     }
-    std::printf("quenvik-verify (%s) %s\n", product.GetString(), version.GetString());
+    // The record's texts are anyone's bytes: escaped as result lines are.
+    const std::string line = "quenvik-verify (" + std::string(product.View()) + ") " + std::string(version.View());
+    std::printf("%s\n", EscapeResultLine(line).c_str());
     return kVerified;
 }
 
@@ -206,5 +227,12 @@ CToolRequest ParseToolArguments(int argc, char** argv)
         return request;
     }
     o.directory = AbsoluteDirectory(*o.directory);
+    for (const auto& [path, what] : {std::pair{&o.recordPath, "the record"}, {&o.sfvPath, "the SFV file"}, {&o.pdfPath, "the report"}}) {
+        if (!path->empty() && IsFileOfTheTree(*path, *o.directory)) {
+            PrintMessage("cannot write " + std::string(what) + " to " + *path + ": it is a file of the tree being read");
+            request.finished = kUsage;
+            return request;
+        }
+    }
     return request;
 }

@@ -6,6 +6,16 @@ namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// The embeddings, overrides and isolates of the bidirectional algorithm (U+202A-U+202E,
+// U+2066-U+2069), at a 3-byte character: they would show a name, or the rest of a line, in
+// another order than its bytes.
+bool IsBidiControl(std::string_view line, std::size_t i)
+{
+    const auto b1 = static_cast<unsigned char>(line[i + 1]), b2 = static_cast<unsigned char>(line[i + 2]);
+    return static_cast<unsigned char>(line[i]) == 0xE2 &&
+           ((b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) || (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9));
+}
+
 // The bytes at line[i] that go out as they are: 0 when line[i] needs an escape.
 std::size_t PlainLength(std::string_view line, std::size_t i)
 {
@@ -14,7 +24,7 @@ std::size_t PlainLength(std::string_view line, std::size_t i)
         return 0;
     const std::size_t n = Utf8CharLength(line, i);
     const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(line[i + 1]) <= 0x9F;
-    return c1 ? 0 : n;
+    return c1 || (n == 3 && IsBidiControl(line, i)) ? 0 : n;
 }
 
 int HexValue(char c)
@@ -48,7 +58,8 @@ std::string EscapeResultLine(std::string_view line)
             i += n;
             continue;
         }
-        // A C1 character is escaped byte by byte, like a byte that starts no character.
+        // A C1 or bidirectional control is escaped byte by byte, like a byte that starts no
+        // character.
         std::size_t n = Utf8CharLength(line, i);
         n = n == 0 ? 1 : n;
         for (; n > 0; --n, ++i) {

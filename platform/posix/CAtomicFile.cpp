@@ -26,16 +26,26 @@ CAtomicFile::CAtomicFile(LPCTSTR fileName) : m_strFileName(fileName)
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string stem = target.substr(0, target.size() - base.size()) + "." + base + "." +
                              std::to_string(::getpid()) + ".";
-    // Created new (never through a link an attacker left in place), with the permissions a
-    // plain new file gets from the umask.
+    // A file replaced keeps its permissions, and its owner and group where this process may
+    // give them (root, or a group of one's own); a new file gets what the umask leaves.
+    struct stat replaced;
+    const bool replacing = ::lstat(m_strFileName, &replaced) == 0 && S_ISREG(replaced.st_mode);
+    // Created new (never through a link an attacker left in place), and owner-only until it has
+    // the replaced file's permissions, so its bytes are never more open than that file's.
     for (int attempt = 0; m_fd < 0; ++attempt) {
         m_strTempName = (stem + std::to_string(attempt) + ".tmp").c_str();
-        m_fd = ::open(m_strTempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        m_fd = ::open(m_strTempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replacing ? 0600 : 0666);
         if (m_fd < 0 && (errno != EEXIST || attempt == 99)) {
             const int e = errno;
             m_strTempName.Empty();
             throw CFileException::FromOsError(e, m_strFileName);
         }
+    }
+    if (replacing) {
+        // The owner first: a change of owner clears set-id bits, which a copy never takes anyway.
+        if (::fchown(m_fd, replaced.st_uid, replaced.st_gid) != 0)
+            (void)!::fchown(m_fd, static_cast<uid_t>(-1), replaced.st_gid);
+        ::fchmod(m_fd, replaced.st_mode & 0777);
     }
 }
 

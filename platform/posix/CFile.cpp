@@ -2,6 +2,7 @@
 
 #include "platform/posix/CFileReadPlan.h"
 #include "platform/posix/LongPath.h"
+#include "platform/posix/ReadLease.h"
 #include "platform/core/LongWork.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 namespace {
 ULONGLONG g_bytesRead = 0;
 constexpr off_t kSequentialHintSize = 128 * 1024;
+// A broken lease is noticed within this many bytes, so that a writer waits no longer than that.
+constexpr ULONGLONG kLeaseCheckBytes = 1 << 20;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 }
 
 CFile::CFile() = default;
@@ -56,6 +61,21 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     if (fd < 0)
         return fail(CFileException::OsErrorToCause(errno), errno);
 
+    // The lease before the size and times: from here on a writer cannot go unnoticed.
+    bool leased = false;
+    if (locking) {
+        switch (quenvik::posix::TakeReadLease(fd)) {
+        case quenvik::posix::ReadLease::kHeld:
+            leased = true;
+            break;
+        case quenvik::posix::ReadLease::kWriterOpen:
+            // Open for writing elsewhere: its bytes may be changing as they are read.
+            ::close(fd);
+            return fail(CFileException::sharingViolation, EAGAIN);
+        case quenvik::posix::ReadLease::kUnavailable:
+            break;
+        }
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
@@ -86,6 +106,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     m_bCheckChanges = locking;
     m_sizeAtOpen = st.st_size;
     m_changeTimeAtOpen = st.st_ctim;
+    m_modifyTimeAtOpen = st.st_mtim;
+    m_bLeased = leased;
+    m_nLeaseCheckedAt = 0;
     m_nBytesRead = 0;
     return TRUE;
 }
@@ -104,8 +127,11 @@ UINT CFile::Read(void* buffer, UINT count)
         return n;
     }
     if (m_bMapped && count > 0) {
-        if (const UINT n = ReadMapped(buffer, count))
+        if (const UINT n = ReadMapped(buffer, count)) {
+            if (m_bCheckChanges)
+                CheckUnchanged(false);
             return n;
+        }
     }
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, count);
@@ -144,17 +170,29 @@ void CFile::CheckUnchanged(bool atEnd)
 {
     const auto size = static_cast<ULONGLONG>(m_sizeAtOpen);
     bool changed = m_nBytesRead > size;  // also stops a file that never ends
-    if (atEnd && !changed) {
-        struct stat st;
-        changed = m_nBytesRead != size || (::fstat(m_fd, &st) == 0 && (st.st_ctim.tv_sec != m_changeTimeAtOpen.tv_sec ||
-                                                                        st.st_ctim.tv_nsec != m_changeTimeAtOpen.tv_nsec));
+    if (!changed && m_bLeased && (atEnd || m_nBytesRead - m_nLeaseCheckedAt >= kLeaseCheckBytes)) {
+        m_nLeaseCheckedAt = m_nBytesRead;
+        changed = !quenvik::posix::ReadLeaseIntact(m_fd);
     }
-    if (changed)
+    if (atEnd && !changed) {
+        // Without a lease, a second look: a rewrite that keeps the size within one tick of the
+        // file system's clock is beyond it.
+        struct stat st;
+        changed = m_nBytesRead != size ||
+                  (::fstat(m_fd, &st) == 0 && (static_cast<ULONGLONG>(st.st_size) != size || !SameTime(st.st_ctim, m_changeTimeAtOpen) ||
+                                               !SameTime(st.st_mtim, m_modifyTimeAtOpen)));
+    }
+    if (changed) {
+        if (m_bLeased)
+            quenvik::posix::DropReadLease(m_fd);  // the writer waits no longer
+        m_bLeased = false;
         throw CFileException(CFileException::fileChanged, 0, m_strFileName);
+    }
 }
 
 void CFile::Close()
 {
+    m_bLeased = false;
     DropReadAhead();
     m_bMapped = false;
     m_window.Unmap();
@@ -168,6 +206,7 @@ void CFile::Close()
 
 void CFile::Abort()
 {
+    m_bLeased = false;
     DropReadAhead();
     m_bMapped = false;
     m_window.Unmap();

@@ -3,10 +3,13 @@
 // device, a directory), never blocks, and takes a shared advisory lock unless asked to share:
 // a file that another process holds under an exclusive lock cannot be opened.
 //
-// Unless opened with shareDenyNone, a file may not change while it is open; as nothing keeps
-// other processes from writing it, Read checks instead: more bytes than the file had at the
-// open, fewer by the end, or a change time that moved, throw CFileException::fileChanged
-// naming the file, at once when the bytes run over. A file opened with a CFileReadPlan may come
+// Unless opened with shareDenyNone, a file may not change while it is open. Where the process
+// may take a read lease (ReadLease.h) the open takes one: a file someone has open for writing
+// is refused as a sharing violation, and a lease broken by a writer's open or a truncation
+// before the end has been read throws CFileException::fileChanged naming the file. Without
+// a lease, Read checks what it can: more bytes than the file had at the open, fewer by the end,
+// or a size, change or modification time that moved by the end throw fileChanged too, at once
+// when the bytes run over. A file opened with a CFileReadPlan may come
 // from the plan's pool instead, read whole under the same lock and checks and unchanged since;
 // to the caller it reads the same. A file longer than one MappedFileWindow is read through
 // such a window rather than with read(), again reading the same to the caller.
@@ -65,6 +68,11 @@ private:
     bool m_bCheckChanges = false;
     off_t m_sizeAtOpen = 0;
     timespec m_changeTimeAtOpen{};
+    timespec m_modifyTimeAtOpen{};
+    // A read lease held since before the size was taken; m_nLeaseCheckedAt: bytes read when it
+    // was last found intact.
+    bool m_bLeased = false;
+    ULONGLONG m_nLeaseCheckedAt = 0;
     ULONGLONG m_nBytesRead = 0;
     // A file read ahead: its contents, given out from here in place of the descriptor's.
     bool m_bReadAhead = false;

@@ -1,6 +1,7 @@
 #include "platform/posix/CFileReadPlan.h"
 
 #include "platform/posix/LongPath.h"
+#include "platform/posix/ReadLease.h"
 #include "platform/posix/RotationalDevice.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <new>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -73,7 +75,18 @@ struct OpenedFile
     int index;
     int fd;
     struct stat atOpen;
+    bool leased;
 };
+
+// The reader's own rule for bytes read whole: the lease held throughout, or else size and times
+// as they were at the open.
+bool StillTheSame(const OpenedFile& file)
+{
+    if (file.leased)
+        return quenvik::posix::ReadLeaseIntact(file.fd);
+    struct stat now;
+    return ::fstat(file.fd, &now) == 0 && Unchanged(file.atOpen, now);
+}
 
 // Reads the `size` bytes a file had at its open into `bytes` from the start, with `flags` for
 // preadv2 (RWF_NOWAIT: only what the page cache holds). True when exactly that many are there:
@@ -112,6 +125,7 @@ struct CFileReadPlan::State
     };
 
     void Work();
+    void WorkAhead(std::deque<OpenedFile>& opened);
     bool OpenAhead(int index, const char* path, std::deque<OpenedFile>& opened);
     void ReadIntoPool(const OpenedFile& file);
     void Advise(int index, int fd, std::uint64_t size);
@@ -142,6 +156,18 @@ void CFileReadPlan::State::Work()
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
     std::deque<OpenedFile> opened;  // in list order
+    try {
+        WorkAhead(opened);
+    } catch (const std::bad_alloc&) {
+        // Memory is short: this worker stops working ahead, and the reader reads the files it
+        // would have read. Running out is the reader's to report, when it does.
+    }
+    for (const OpenedFile& file : opened)
+        ::close(file.fd);  // lets the lock go
+}
+
+void CFileReadPlan::State::WorkAhead(std::deque<OpenedFile>& opened)
+{
     int cachedInARow = 0;
     std::unique_lock<std::mutex> lock(mutex);
     while (!stop) {
@@ -191,8 +217,6 @@ void CFileReadPlan::State::Work()
         cachedInARow = OpenAhead(index, path, opened) ? cachedInARow + 1 : 0;
         lock.lock();
     }
-    for (const OpenedFile& file : opened)
-        ::close(file.fd);  // lets the lock go
 }
 
 // True when the file was found whole in the page cache.
@@ -210,6 +234,15 @@ bool CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<Ope
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size <= kMaxPooledFile) {
+        // A file open for writing elsewhere is the reader's to refuse; the size and times are
+        // taken again under the lease.
+        const quenvik::posix::ReadLease lease = quenvik::posix::TakeReadLease(fd);
+        if (lease == quenvik::posix::ReadLease::kWriterOpen || ::fstat(fd, &st) != 0 ||
+            static_cast<std::uint64_t>(st.st_size) != size) {
+            ::close(fd);
+            return false;
+        }
+        const OpenedFile file{index, fd, st, lease == quenvik::posix::ReadLease::kHeld};
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (index >= readerIndex) {
@@ -220,14 +253,24 @@ bool CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<Ope
         // In the page cache already: done at once. Else the device is asked for it now and the
         // file read later, after the files opened before it.
         std::vector<char> bytes;
-        if (ReadWhole(fd, bytes, size, RWF_NOWAIT)) {
-            ::close(fd);  // lets the lock go
-            Pool(index, bytes, st);
-            return true;
+        bool cached = false;
+        try {
+            cached = ReadWhole(fd, bytes, size, RWF_NOWAIT);
+            if (!cached) {
+                ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+                opened.push_back(file);
+            }
+        } catch (const std::bad_alloc&) {
+            ::close(fd);
+            throw;
         }
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
-        opened.push_back({index, fd, st});
-        return false;
+        if (cached) {
+            const bool same = StillTheSame(file);
+            ::close(fd);  // lets the lock and the lease go
+            if (same)
+                Pool(index, bytes, st);
+        }
+        return cached;
     }
     // A long file is the reader's to read; its contents are only fetched ahead, after the files
     // before it.
@@ -241,8 +284,14 @@ bool CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<Ope
 void CFileReadPlan::State::ReadIntoPool(const OpenedFile& file)
 {
     std::vector<char> bytes;
-    const bool whole = ReadWhole(file.fd, bytes, static_cast<std::size_t>(file.atOpen.st_size), 0);
-    ::close(file.fd);  // lets the lock go
+    bool whole = false;
+    try {
+        whole = ReadWhole(file.fd, bytes, static_cast<std::size_t>(file.atOpen.st_size), 0) && StillTheSame(file);
+    } catch (const std::bad_alloc&) {
+        ::close(file.fd);
+        throw;
+    }
+    ::close(file.fd);  // lets the lock and the lease go
     if (whole)
         Pool(file.index, bytes, file.atOpen);
 }
@@ -337,6 +386,8 @@ CFileReadPlan::CFileReadPlan(const CStringList& files, int jobs) : m_state(std::
             m_state->workers.emplace_back([state = m_state.get()] { state->Work(); });
         } catch (const std::system_error&) {
             break;  // fewer threads only cost time
+        } catch (const std::bad_alloc&) {
+            break;
         }
     }
 }

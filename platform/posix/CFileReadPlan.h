@@ -3,7 +3,10 @@
 // opened on its path. While the plan lives, a few threads work ahead of the reader, taking the
 // files in list order. Each opens a file as the reader would (regular files only, never
 // blocking, under a shared lock), has the system fetch its contents, and reads a file of up to
-// kMaxPooledFile bytes whole into a pool; the lock is let go as soon as the bytes are in. A
+// kMaxPooledFile bytes whole into a pool; the lock is let go as soon as the bytes are in. The
+// pool takes only what the reader's own checks would pass: read under a read lease that held
+// to the end (a file open for writing elsewhere is left alone), or where no lease can be had,
+// with the size and times at the end as they were at the open. A
 // longer file is only brought into the page cache, in steps, for the reader to read itself.
 //
 // The run hands the plan to each CFile it opens on a planned path. That CFile takes a pooled

@@ -1,9 +1,11 @@
 #include "platform/posix/RuntimeDirectory.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,32 @@ RuntimeDirectory OpenChecked(const CString& path, bool mayNarrowMode)
     dir.fd = fd;
     return dir;
 }
+// <cache>/quenvik-runtime, <cache> being $XDG_CACHE_HOME (absolute) or the home folder's .cache:
+// made with mode 0700 where missing, and checked like any other.
+RuntimeDirectory OpenOwnFallback()
+{
+    std::string cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
+        cache = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || *home != '/') {
+            const passwd* entry = ::getpwuid(::geteuid());
+            home = entry ? entry->pw_dir : nullptr;
+        }
+        if (!home || *home != '/') {
+            RuntimeDirectory dir;
+            dir.error = "no home folder";
+            return dir;
+        }
+        cache = std::string(home) + "/.cache";
+    }
+    ::mkdir(cache.c_str(), 0700);
+    const std::string path = cache + "/quenvik-runtime";
+    ::mkdir(path.c_str(), 0700);
+    return OpenChecked(CString(path), true);
+}
+
 }  // namespace
 
 RuntimeDirectory AfxOpenRuntimeDirectory()
@@ -65,11 +93,22 @@ RuntimeDirectory AfxOpenRuntimeDirectory()
     const char* tmp = std::getenv("TMPDIR");
     std::string path = (tmp && *tmp == '/') ? tmp : "/tmp";
     path += "/runtime-" + std::to_string(::geteuid());
+    RuntimeDirectory dir;
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        RuntimeDirectory dir;
         dir.path = CString(path);
         dir.error = Describe(dir.path, "cannot be made: ") + std::strerror(errno);
-        return dir;
+    } else {
+        dir = OpenChecked(CString(path), true);
     }
-    return OpenChecked(CString(path), true);
+    if (dir.fd >= 0)
+        return dir;
+    // Anyone may make that name first (a folder of theirs, a link): refused, it gives way to a
+    // folder below the user's own cache folder, which no one else can make in advance. Every
+    // start of this user's comes to the same one.
+    const RuntimeDirectory own = OpenOwnFallback();
+    if (own.fd < 0)
+        return dir;  // the first problem is the one to fix
+    std::fprintf(stderr, "%s: %s; using %s instead\n", program_invocation_short_name, dir.error.GetString(),
+                 own.path.GetString());
+    return own;
 }

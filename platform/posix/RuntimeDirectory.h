@@ -1,6 +1,8 @@
 #pragma once
 // The user's runtime directory, where per-session files (the instance lock, its socket) live:
 // $XDG_RUNTIME_DIR when set, else <temporary directory>/runtime-<uid>, made with mode 0700.
+// Another user can make that name first; when it is refused, <cache>/quenvik-runtime below the
+// user's cache folder ($XDG_CACHE_HOME, else ~/.cache) is used instead, with a word on stderr.
 #include "platform/core/CString.h"
 
 struct RuntimeDirectory

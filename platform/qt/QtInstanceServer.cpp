@@ -5,22 +5,59 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace {
+
+// Connections served at once; more wait in the server's queue (kMaxQueued, then the kernel's
+// backlog, where a new one is refused at the asking side). A flood of idle connections would
+// otherwise use up the process's descriptors, and a failed accept makes the server stop
+// listening and remove its socket.
+constexpr int kMaxServed = 16;
+constexpr int kMaxQueued = 16;
+// A second start sends its request as soon as it is connected: a connection idle this long is
+// dropped, so a flood clears itself.
+constexpr int kIdleMs = 1000;
+
+}  // namespace
 
 QtInstanceServer::QtInstanceServer(const QString& socketPath, std::function<std::vector<QWidget*>()> windows)
     : m_server(new QLocalServer(this)), m_windows(std::move(windows))
 {
     QLocalServer::removeServer(socketPath);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(kMaxQueued);
     m_server->listen(socketPath);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
-        }
-    });
+    connect(m_server, &QLocalServer::newConnection, this, [this] { TakeConnections(); });
+}
+
+void QtInstanceServer::TakeConnections()
+{
+    while (m_nServed < kMaxServed) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        if (!socket)
+            return;
+        ++m_nServed;
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        idle->start(kIdleMs);
+        // Once, however the connection ends: its place goes to the next one waiting.
+        connect(socket, &QObject::destroyed, this, [this] {
+            --m_nServed;
+            TakeConnections();
+        });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(socket); });
+        if (socket->state() != QLocalSocket::ConnectedState)
+            socket->deleteLater();
+    }
 }
 
 QtInstanceServer::~QtInstanceServer()

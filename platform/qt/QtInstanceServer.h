@@ -1,6 +1,8 @@
 #pragma once
 // The lock holder's side of the instance channel (platform/posix/InstanceChannel.h): lists this
-// program's top-level windows and brings one forward when a second start asks.
+// program's top-level windows and brings one forward when a second start asks. A few
+// connections are served at once and an idle one is dropped after a second, so that a flood of
+// connections neither uses up the process's descriptors nor stops the server listening.
 #include <QObject>
 #include <QString>
 
@@ -22,9 +24,12 @@ public:
     bool IsListening() const;
 
 private:
+    // Serves waiting connections up to the limit; each is dropped when idle too long.
+    void TakeConnections();
     void Answer(QLocalSocket* socket);
 
     QLocalServer* m_server;
     std::function<std::vector<QWidget*>()> m_windows;
     std::vector<QWidget*> m_listed;  // the windows of the last LIST, by number
+    int m_nServed = 0;               // connections open now
 };

@@ -16,6 +16,7 @@ QtPaintDeviceContext::QtPaintDeviceContext(std::unique_ptr<QPagedPaintDevice> de
 QtPaintDeviceContext::~QtPaintDeviceContext()
 {
     if (m_painter.isActive()) {
+        Flush();
         m_painter.end();
         Failed();
     }
@@ -47,30 +48,48 @@ int QtPaintDeviceContext::GetDeviceCaps(int index)
 
 void QtPaintDeviceContext::SelectFont(const LOGFONT* font)
 {
-    if (font) {
-        m_font = QtFontFromLogFont(*font, m_device.get());
-    } else {
-        m_font = QFont();
-        m_font.setKerning(false);
-        m_font.setStyleStrategy(QFont::PreferNoShaping);
+    const std::string key = font ? std::string(reinterpret_cast<const char*>(font), sizeof *font) : std::string();
+    for (const auto& entry : m_fonts) {
+        if (entry->key == key) {
+            m_pFont = entry.get();
+            return;
+        }
     }
+    QFont made;
+    if (font) {
+        made = QtFontFromLogFont(*font, m_device.get());
+    } else {
+        made.setKerning(false);
+        made.setStyleStrategy(QFont::PreferNoShaping);
+    }
+    m_fonts.push_back(std::make_unique<FontEntry>(FontEntry{key, made, QFontMetrics(made, m_device.get()), {}}));
+    m_pFont = m_fonts.back().get();
+}
+
+int QtPaintDeviceContext::Advance(char32_t ch)
+{
+    const auto [at, added] = m_pFont->advances.try_emplace(ch, 0);
+    if (added)
+        at->second = m_pFont->metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
+    return at->second;
 }
 
 TEXTMETRIC QtPaintDeviceContext::GetTextMetrics()
 {
-    const QFontMetrics metrics(m_font, m_device.get());
+    const QFont& font = m_pFont->font;
+    const QFontMetrics& metrics = m_pFont->metrics;
     TEXTMETRIC tm{};
     tm.tmAscent = metrics.ascent();
     tm.tmDescent = metrics.descent();
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - (m_font.pixelSize() > 0 ? m_font.pixelSize() : tm.tmHeight));
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - (font.pixelSize() > 0 ? font.pixelSize() : tm.tmHeight));
     tm.tmExternalLeading = std::max(0, metrics.leading());
     tm.tmAveCharWidth = metrics.averageCharWidth();
     tm.tmMaxCharWidth = metrics.maxWidth();
-    tm.tmWeight = m_font.weight();
-    tm.tmItalic = m_font.italic() ? 1 : 0;
-    tm.tmUnderlined = m_font.underline() ? 1 : 0;
-    tm.tmStruckOut = m_font.strikeOut() ? 1 : 0;
+    tm.tmWeight = font.weight();
+    tm.tmItalic = font.italic() ? 1 : 0;
+    tm.tmUnderlined = font.underline() ? 1 : 0;
+    tm.tmStruckOut = font.strikeOut() ? 1 : 0;
     tm.tmFirstChar = ' ';
     tm.tmLastChar = '~';
     tm.tmDefaultChar = '?';
@@ -83,10 +102,9 @@ TEXTMETRIC QtPaintDeviceContext::GetTextMetrics()
 
 int QtPaintDeviceContext::TextWidth(const char* text, int length)
 {
-    const QFontMetrics metrics(m_font, m_device.get());
     int width = 0;
     for (const char32_t ch : QString::fromUtf8(text, length).toUcs4())
-        width += metrics.horizontalAdvance(QString::fromUcs4(&ch, 1));
+        width += Advance(ch);
     return width;
 }
 
@@ -94,15 +112,34 @@ void QtPaintDeviceContext::DrawText(int x, int y, const char* text, int length)
 {
     if (!m_painter.isActive())
         return;
-    m_painter.setFont(m_font);
-    const QFontMetrics metrics(m_font, m_device.get());
-    m_painter.drawText(x, y + metrics.ascent(), QString::fromUtf8(text, length));
+    if (m_run.isEmpty() || m_pRunFont != m_pFont || y != m_runY || x != m_runEndX) {
+        Flush();
+        m_pRunFont = m_pFont;
+        m_runX = x;
+        m_runY = y;
+        m_runEndX = x;
+    }
+    m_run += QString::fromUtf8(text, length);
+    m_runEndX += TextWidth(text, length);
+}
+
+void QtPaintDeviceContext::Flush()
+{
+    if (m_run.isEmpty())
+        return;
+    if (m_pPainterFont != m_pRunFont) {
+        m_painter.setFont(m_pRunFont->font);
+        m_pPainterFont = m_pRunFont;
+    }
+    m_painter.drawText(m_runX, m_runY + m_pRunFont->metrics.ascent(), m_run);
+    m_run.clear();
 }
 
 void QtPaintDeviceContext::DrawLine(int x1, int y1, int x2, int y2)
 {
     if (!m_painter.isActive() || (x1 == x2 && y1 == y2))
         return;
+    Flush();  // what was drawn before stays below
     // The end point is not part of the line.
     const int endX = x2 - (x2 > x1) + (x2 < x1);
     const int endY = y2 - (y2 > y1) + (y2 < y1);
@@ -116,6 +153,7 @@ int QtPaintDeviceContext::StartDoc(const DOCINFO& doc)
     NameDocument(doc);
     if (!m_painter.begin(m_device.get()))
         return Failed();
+    m_pPainterFont = nullptr;
     m_painter.setPen(QPen(Qt::black, 1));  // one dot wide
     m_painter.setRenderHint(QPainter::TextAntialiasing);
     m_bFirstPage = true;
@@ -126,6 +164,7 @@ int QtPaintDeviceContext::StartPage()
 {
     if (!m_painter.isActive())
         return Failed();
+    Flush();
     if (m_bFirstPage) {
         m_bFirstPage = false;
         return 1;
@@ -133,11 +172,18 @@ int QtPaintDeviceContext::StartPage()
     return m_device->newPage() ? 1 : Failed();
 }
 
-int QtPaintDeviceContext::EndPage() { return m_painter.isActive() ? 1 : -1; }
+int QtPaintDeviceContext::EndPage()
+{
+    if (!m_painter.isActive())
+        return -1;
+    Flush();
+    return 1;
+}
 
 int QtPaintDeviceContext::EndDoc()
 {
     if (!m_painter.isActive())
         return -1;
+    Flush();
     return m_painter.end() && !OutputFailed() ? 1 : Failed();
 }

@@ -2,15 +2,23 @@
 // A device context that paints with a QPainter on a paged device (a printer, a PDF writer) in
 // high resolution. The printable area and the resolution are the device's; fonts come from
 // logical font descriptions; text is drawn without kerning or ligatures, so that a text drawn
-// character by character covers exactly what measuring it gives. What differs between devices
+// character by character covers exactly what measuring it gives. Text drawn piece after piece
+// along one line in one font (a report draws a character at a time) goes to the painter as one
+// text, and fonts and the widths of characters are kept once made: a long report costs little
+// more per line than its characters. What differs between devices
 // (the resolution, the document's name, whether the output was finished) is a subclass's.
 #include "platform/window/DeviceContext.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QString>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -34,7 +42,7 @@ public:
     int EndPage() override;
     int EndDoc() override;
 
-    const QFont& SelectedFont() const { return m_font; }
+    const QFont& SelectedFont() const { return m_pFont->font; }
 
 protected:
     bool JobRunning() const { return m_painter.isActive(); }
@@ -47,11 +55,29 @@ protected:
     virtual bool OutputFailed() const { return false; }
 
 private:
+    // A font made once, with its metrics and the widths of the characters measured in it.
+    struct FontEntry
+    {
+        std::string key;  // the LOGFONT's bytes; empty for the device's font
+        QFont font;
+        QFontMetrics metrics;
+        std::unordered_map<char32_t, int> advances;
+    };
     int Failed();
+    int Advance(char32_t ch);
+    // Draws the text gathered so far.
+    void Flush();
 
     std::unique_ptr<QPagedPaintDevice> m_device;
     std::function<void()> m_onFailure;
     QPainter m_painter;
-    QFont m_font;
+    std::vector<std::unique_ptr<FontEntry>> m_fonts;
+    FontEntry* m_pFont = nullptr;  // the selected font's entry
+    // Text drawn but not yet painted: it starts at (m_runX, m_runY) and the next piece that
+    // continues it starts at m_runEndX, in the same font.
+    QString m_run;
+    FontEntry* m_pRunFont = nullptr;
+    FontEntry* m_pPainterFont = nullptr;  // the font the painter has
+    int m_runX = 0, m_runY = 0, m_runEndX = 0;
     bool m_bFirstPage = false;  // the painter's first page needs no new page
 };

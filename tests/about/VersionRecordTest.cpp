@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -349,6 +351,27 @@ TEST(VersionRecord, TheModuleFileNameIsTheExecutablesPath)
     EXPECT_EQ(GetModuleFileName(GetModuleHandle(nullptr), cut, sizeof cut), 9u);
     EXPECT_EQ(std::string(cut), std::string(path, 9));
     EXPECT_EQ(GetModuleHandle("libc.so.6"), nullptr);
+}
+
+// quenvik-verify --version writes its record's texts escaped as result lines are: a record
+// whose product name holds ESC and a right-to-left override writes no control to the terminal.
+TEST(VersionRecord, TheToolWritesItsRecordsTextsEscaped)
+{
+    TempTree tree;
+    const std::string record = tree.Path("record.bin"), tool = tree.Path("quenvik-verify");
+    const std::string make = "objcopy -O binary --only-section=.vs_version_info '" + Sample("controls") + "' '" + record +
+                             "' && objcopy --update-section .vs_version_info='" + record + "' '" QUENVIK_VERIFY "' '" +
+                             tool + "'";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "objcopy could not give the tool another record";
+    FILE* run = ::popen(("'" + tool + "' --version").c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string out;
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, run)) > 0;)
+        out.append(buffer, n);
+    EXPECT_EQ(::pclose(run), 0);
+    EXPECT_EQ(out, "\\quenvik-verify (Quenvik\\x1B[2J \\xE2\\x80\\xAECalculator) 3, 3\\x07\n");
 }
 
 }  // namespace

@@ -15,8 +15,12 @@
 #include <QEvent>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <vector>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -100,6 +104,9 @@ TEST_F(InstanceChannelTest, TheSecondStartHasTheHolderBringItsMainDialogForward)
     const pid_t holder = ::fork();
     if (holder == 0) {
         ::close(pipeFds[0]);
+        // Fewer descriptors than the flood below has connections, whatever this system allows.
+        const rlimit few{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &few);
         RunHolder(pipeFds[1]);
     }
     ::close(pipeFds[1]);
@@ -119,6 +126,35 @@ TEST_F(InstanceChannelTest, TheSecondStartHasTheHolderBringItsMainDialogForward)
     second.ActivatePrevious(IDS_TITLE);
     TestBackend().m_pDesktopWindows = nullptr;
     EXPECT_EQ(ReadByte(report, 10000), 'A') << "the main dialog was not activated";
+
+    // A flood of idle connections (a thousand, more than the holder could keep open) neither
+    // stops the holder listening nor keeps a later start from it: the idle ones are dropped.
+    // Connections the holder's backlog refuses are tried again, for three seconds at most.
+    std::vector<int> flood;
+    const auto floodEnds = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (flood.size() < 1000 && std::chrono::steady_clock::now() < floodEnds) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            flood.push_back(fd);
+        } else {
+            ::close(fd);
+            ::usleep(1000);
+        }
+    }
+    EXPECT_GT(flood.size(), 16u) << "the flood did not reach the holder";
+    bool answered = false;
+    for (int attempt = 0; attempt < 100 && !answered; ++attempt) {  // a guard, 50 s at most
+        answered = !CInstanceChannelWindows(socketPath.c_str()).FrontToBack().empty();
+        if (!answered)
+            ::usleep(500000);
+    }
+    EXPECT_TRUE(answered) << "the holder no longer answers";
+    EXPECT_TRUE(std::filesystem::exists(socketPath)) << "the holder removed its socket";
+    for (const int fd : flood)
+        ::close(fd);
 
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);

@@ -8,6 +8,7 @@
 #include "tests/app/RuntimeDirFixture.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -137,12 +138,33 @@ TEST_F(SingleInstanceTest, WithoutARuntimeDirectoryAPrivateOneUnderTmpIsMade)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    // Somebody else's link in its place is refused, not followed.
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory_symlink(tmp.MakeDir("elsewhere"), dir);
-    CSingleInstance guard(IDS_TITLE);
-    EXPECT_THROW(guard.IsFirstInstance(), CMemoryException);
-    EXPECT_FALSE(std::filesystem::exists(tmp.Path("elsewhere/" + kTitle + ".lock")));
+    // Somebody else's link or folder in its place is refused, not followed or used; the start
+    // goes on with a private folder below the user's cache folder, the same for every start.
+    ::setenv("XDG_CACHE_HOME", tmp.Path("cache").c_str(), 1);
+    const std::string fallback = tmp.Path("cache/quenvik-runtime/" + kTitle + ".lock");
+    const auto otherUsersFolder = [&] {
+        std::filesystem::create_directory(dir);
+        return RunningAsRoot() && ::chown(dir.c_str(), 65534, 65534) == 0;
+    };
+    for (const char* taken : {"a link", "another user's folder"}) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(tmp.Path("cache"));
+        if (std::string(taken) == "a link") {
+            std::filesystem::create_directory_symlink(tmp.MakeDir("elsewhere"), dir);
+        } else if (!otherUsersFolder()) {
+            std::printf("not root: no folder of another user's to refuse\n");
+            continue;
+        }
+        {
+            CSingleInstance guard(IDS_TITLE);
+            EXPECT_TRUE(guard.IsFirstInstance()) << taken;
+            EXPECT_FALSE(OtherStart().WasFirst()) << taken;
+        }
+        EXPECT_TRUE(std::filesystem::exists(fallback)) << taken;
+        EXPECT_FALSE(std::filesystem::exists(tmp.Path("elsewhere/" + kTitle + ".lock"))) << taken;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + kTitle + ".lock")) << taken;
+    }
+    ::unsetenv("XDG_CACHE_HOME");
     ::unsetenv("TMPDIR");
 }
 

@@ -193,6 +193,28 @@ TEST(Record, OutputsReplaceOnlyRegularFiles)
     EXPECT_EQ(ReadFile(kept), "earlier");
 }
 
+// An output that would replace a file of the tree being read is refused before the run, by its
+// own name or through a link; a new file in the tree is only a new file.
+TEST(Record, NoOutputReplacesAFileOfTheTree)
+{
+    TempTree tree;
+    const std::string a = tree.Write("d/a", "keep"), link = tree.Path("link");
+    ASSERT_EQ(::symlink(tree.Path("d").c_str(), link.c_str()), 0);
+    const std::string d = Quote(tree.Path("d"));
+    for (const char* option : {"--save", "--sfv", "--pdf"}) {
+        for (const std::string& target : {a, link + "/a"}) {
+            const ToolRun run = Verify(std::string(option) + " " + Quote(target) + " " + d);
+            EXPECT_EQ(run.status, 2) << option << " " << target;
+            EXPECT_EQ(run.out, "") << option << " " << target;
+            EXPECT_NE(run.err.find("it is a file of the tree being read"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadFile(a), "keep");
+        }
+        // The tree given through the link, the output by its own name.
+        EXPECT_EQ(Verify(std::string(option) + " " + Quote(a) + " " + Quote(link)).status, 2) << option;
+    }
+    EXPECT_EQ(Verify("--save " + Quote(tree.Path("d/new")) + " " + d).status, 0);
+}
+
 // Files this process and its children write stop growing at `bytes`: a write past it fails as on
 // a full disk (EFBIG, with the signal it would raise ignored).
 class FileSizeLimit
@@ -229,10 +251,87 @@ TEST(Record, AFileTheDiskRefusesLeavesTheEarlierOne)
             const FileSizeLimit limit(2048);
             run = Verify(std::string(option) + " " + Quote(earlier) + " " + Quote(tree.Path("d")));
         }
+        const char* what = std::string(option) == "--save" ? "record" : std::string(option) == "--sfv" ? "SFV file" : "report";
         EXPECT_EQ(run.status, 2) << option;
-        EXPECT_EQ(run.err, "quenvik-verify: Disk full while accessing " + earlier + ".\n") << option;
+        EXPECT_EQ(run.err, "quenvik-verify: Disk full while accessing " + earlier + ".\nquenvik-verify: the " + what +
+                               " was not written: " + earlier + "\n")
+            << option;
         EXPECT_EQ(ReadFile(earlier), "earlier") << option;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("out")), {}), 1) << option;
+    }
+}
+
+// Each output of a run says whether it was written: lines that cannot go out (a full disk on
+// stdout) keep the record and the SFV file from being written, and an output the disk refuses
+// keeps no other from being written.
+TEST(Record, EveryOutputSaysWhetherItWasWritten)
+{
+    TempTree tree;
+    // Names SFV cannot hold (white space at the end): the record is long, the SFV file short.
+    for (int i = 0; i < 60; ++i)
+        tree.Write("d/" + std::string(80, static_cast<char>('a' + i % 26)) + std::to_string(i) + " ", "x");
+    const std::string record = tree.Path("out/r"), sfv = tree.Path("out/s");
+    const std::string outputs = "--save " + Quote(record) + " --sfv " + Quote(sfv) + " " + Quote(tree.Path("d"));
+    tree.MakeDir("out");
+
+    const ToolRun full = Verify(outputs + " >/dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_FALSE(std::filesystem::exists(sfv));
+    EXPECT_NE(full.err.find("the results could not be written, so the record was not written: " + record), std::string::npos)
+        << full.err;
+    EXPECT_NE(full.err.find("the results could not be written, so the SFV file was not written: " + sfv), std::string::npos)
+        << full.err;
+    EXPECT_NE(full.err.find("cannot write the results"), std::string::npos) << full.err;
+
+    ToolRun diskFull;
+    {
+        const FileSizeLimit limit(2048);
+        diskFull = Verify(outputs + " >/dev/null");
+    }
+    EXPECT_EQ(diskFull.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_NE(diskFull.err.find("the record was not written: " + record), std::string::npos) << diskFull.err;
+    EXPECT_EQ(ReadFile(sfv).substr(0, 2), "; ") << diskFull.err;
+}
+
+// A record's writer writes no line longer than its reader takes: a path at the limit makes a
+// record that --compare reads back, one just past it makes none (status 2, and a message).
+TEST(Record, NoRecordHoldsALineItsReaderRefuses)
+{
+    TempTree tree;
+    // Each folder name of 255 control characters takes 1020 bytes escaped, 1021 with its '/'.
+    const std::string name(255, '\x01');
+    for (const int levels : {1026, 1027}) {
+        tree.MakeDir("d");
+        int dir = ::open(tree.Path("d").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 0; i < levels && dir >= 0; ++i) {
+            ASSERT_EQ(::mkdirat(dir, name.c_str(), 0755), 0);
+            const int sub = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(dir);
+            dir = sub;
+        }
+        ASSERT_GE(dir, 0);
+        // "XXXXXXXX \" and the escaped path: 10 + 1021 * 1026 + 1020 = 1 MiB at 1026 levels.
+        const int file = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, "x", 1), 1);
+        ::close(file);
+        ::close(dir);
+        const std::string record = tree.Path("r" + std::to_string(levels));
+        const ToolRun saved = Verify("--save " + Quote(record) + " " + Quote(tree.Path("d")) + " >/dev/null");
+        if (levels == 1026) {
+            EXPECT_EQ(saved.status, 0) << saved.err;
+            const ToolRun compared = Verify("--compare " + Quote(record));
+            EXPECT_EQ(compared.status, 0) << compared.err.substr(0, 300);
+        } else {
+            EXPECT_EQ(saved.status, 2);
+            EXPECT_FALSE(std::filesystem::exists(record));
+            EXPECT_NE(saved.err.find("a record line may be at most 1048576 bytes, and this path is longer"), std::string::npos)
+                << saved.err.substr(0, 300);
+            EXPECT_NE(saved.err.find("the record was not written: " + record), std::string::npos) << saved.err.substr(0, 300);
+        }
+        ASSERT_EQ(RunShellCommand("rm -rf " + Quote(tree.Path("d"))).status, 0);
     }
 }
 
@@ -288,6 +387,9 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
     const std::string head = "Quenvik record 1\ndirectory: " + tree.Path("d") + "\ndate: 2026-01-02T03:04:05Z\n";
     const std::string good = head + "files: 2\ncumulative: 424F3F1B\n340BC6D9 a\nCADBBE3D b\n";
     const std::string one = head + "files: 1\ncumulative: 340BC6D9\n";
+    const auto withDate = [&](const std::string& date) {
+        return "Quenvik record 1\ndirectory: " + tree.Path("d") + "\ndate: " + date + "\nfiles: 0\ncumulative: FFFFFFFF\n";
+    };
     const struct { std::string text; const char* error; } cases[] = {
         {good.substr(0, good.size() - 11), "line 7: the record ends after 1 of its 2 files"},
         {good.substr(0, good.size() - 3), "line 7: cut off"},
@@ -295,6 +397,12 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
         {"Quenvik record 2\n", "line 1: a record format this version does not know"},
         {"PK\x03\x04\n", "line 1: not a Quenvik record"},
         {head + "files: 2\ncumulative: 424f3f1b\n", "line 5: expected \"cumulative: \""},
+        {withDate("2026-02-30T03:04:05Z"), "line 3: expected \"date: \""},
+        {withDate("2025-02-29T03:04:05Z"), "line 3: expected \"date: \""},  // not a leap year
+        {withDate("2026-01-02T24:04:05Z"), "line 3: expected \"date: \""},
+        {withDate("yesterday"), "line 3: expected \"date: \""},
+        {withDate("2026-01-02T03:04:05Z\x1B[2J"), "line 3: expected \"date: \""},
+        {withDate("2026-1-02T03:04:05Z"), "line 3: expected \"date: \""},
         {head + "files: two\n", "line 4:"},
         {good + "CADBBE3D c\n", "line 8: more file lines than the 2"},
         {one + "340BC6D9 ../d/a\n", "line 6: the path is not a plain relative path"},
@@ -316,7 +424,20 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
     }
     std::ofstream(record, std::ios::binary | std::ios::trunc) << good;
     EXPECT_EQ(Verify("--compare " + Quote(record)).status, 0);
-    EXPECT_EQ(Verify("--compare " + Quote(tree.Path("none"))).status, 2);
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << std::string(good).replace(good.find("2026-01-02"), 10, "2024-02-29");
+    EXPECT_EQ(Verify("--compare " + Quote(record)).status, 0);  // a leap day
+    // Each refusal says what is wrong, after the record's name, once.
+    ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
+    const std::pair<std::string, std::string> refused[] = {
+        {tree.Path("none"), "No such file or directory"},
+        {tree.Path("fifo"), "is a FIFO"},
+        {"/dev/zero", "is a device"},
+    };
+    for (const auto& [path, message] : refused) {
+        const ToolRun run = Verify("--compare " + Quote(path));
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_EQ(run.err, "quenvik-verify: " + path + ": " + message + "\n");
+    }
     const ToolRun folder = Verify("--compare " + Quote(tree.Path("d")));
     EXPECT_EQ(folder.status, 2);
     EXPECT_EQ(folder.err, "quenvik-verify: " + tree.Path("d") + ": is a directory\n");

@@ -260,6 +260,9 @@ TEST(LineEscape, Rules)
         {"/\x01\x7F\r", "\\/\\x01\\x7F\\r"},
         {"/gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "/gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},  // UTF-8 stays
         {"/c1\xC2\x9B", "\\/c1\\xC2\\x9B"},                                  // C1 control CSI
+        {"/gpj.\xE2\x80\xAE" "exe", "\\/gpj.\\xE2\\x80\\xAEexe"},                 // right-to-left override
+        {"/a\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9", "\\/a\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9"},  // the range's ends
+        {"/\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA", "/\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},  // next to them: as they are
         {"/\xFF\xC3(\xED\xA0\x80", "\\/\\xFF\\xC3(\\xED\\xA0\\x80"},          // not UTF-8, a surrogate
         {"", ""},
     };

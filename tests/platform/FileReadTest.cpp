@@ -88,9 +88,10 @@ TEST(CFile, AGrowingFileStopsTheReadJustPastItsSizeAtTheOpen)
     static char buffer[32768];
     for (const std::size_t size : {std::size_t{100000}, MappedFileWindow::kWindowSize + 100000}) {
         tree.Write("f", std::string(size, 'x'));
+        // The writer opens after the reader: one open before it is refused (below).
+        CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
         const int writer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         ASSERT_GE(writer, 0);
-        CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
         const ULONGLONG before = CFile::GetTotalBytesRead();
         std::size_t appended = 0;
         int cause = -1;
@@ -107,6 +108,47 @@ TEST(CFile, AGrowingFileStopsTheReadJustPastItsSizeAtTheOpen)
         EXPECT_EQ(cause, CFileException::fileChanged) << size << " bytes";
         EXPECT_LE(CFile::GetTotalBytesRead() - before, size + sizeof buffer)
             << size << " bytes at the open, " << appended << " appended";
+    }
+}
+
+// A writer that opens the file during the read, even one whose write keeps the size and moves
+// no timestamp (a rewrite within one tick of a coarse clock), is caught by the read lease:
+// fileChanged, for a short file and a long one. A file someone holds open for writing when
+// the read starts is refused as in use. Both only where this process may take a lease.
+TEST(CFile, AWriterAtTheFileIsCaughtByTheLease)
+{
+    TempTree tree;
+    const std::string path = tree.Write("probe", "x");
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool leasable = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+        ::close(fd);
+        if (!leasable)
+            GTEST_SKIP() << "no read lease on this file system";
+    }
+    for (const std::size_t size : {std::size_t{100000}, MappedFileWindow::kWindowSize + 100000}) {
+        const std::string contents(size, 'x');
+        tree.Write("f", contents);
+        const std::string f = tree.Path("f");
+        // The same bytes written back at once: with a clock that moves in ticks of some
+        // milliseconds, the times usually stay those the open saw.
+        const auto sameBytesAgain = [&] {
+            const int writer = ::open(f.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(::pwrite(writer, contents.data(), 10, 0), 10);
+            ::close(writer);
+        };
+        EXPECT_EQ(ReadWith(f, CFile::shareDenyWrite, sameBytesAgain), CFileException::fileChanged) << size;
+
+        const int writer = ::open(f.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        CFileException error;
+        CFile file;
+        EXPECT_FALSE(file.Open(f.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error));
+        EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        // Shared for writing, it is read as it stands.
+        EXPECT_TRUE(file.Open(f.c_str(), CFile::modeRead | CFile::shareDenyNone, &error));
+        ::close(writer);
     }
 }
 

@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 using namespace std::string_view_literals;
 
 namespace {
 
-// A record line longer than this is refused before it is held in memory.
-constexpr std::size_t kMaxLineLength = 1 << 20;
 constexpr std::size_t kHeadLines = 5;
 
 bool ParseHex(std::string_view text, DWORD& value)
@@ -51,6 +50,29 @@ bool IsPlainRelativePath(std::string_view path)
     }
 }
 
+// The writer's form of a date, YYYY-MM-DDTHH:MM:SSZ in UTC, and a day the calendar has.
+bool IsRecordDate(std::string_view text)
+{
+    constexpr std::string_view form = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != form.size())
+        return false;
+    for (std::size_t i = 0; i < form.size(); ++i)
+        if (form[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != form[i])
+            return false;
+    const auto number = [&](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > days[month - 1] + (month == 2 && leap))
+        return false;
+    return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59;
+}
+
 std::string LineError(std::size_t number, const std::string& text)
 {
     return "line " + std::to_string(number) + ": " + text;
@@ -84,16 +106,31 @@ std::size_t VerificationRecord::Find(std::string_view relativePath) const
 bool VerificationRecord::Read(LPCTSTR fileName, std::string& error)
 {
     *this = VerificationRecord();
-    // A folder opens like a file on this system, and its read would be reported as access denied.
+    // The caller names the record: the messages here say only what is wrong with it. Anything
+    // but a regular file would be refused by the open as if access were denied.
     std::error_code statusError;
-    if (std::filesystem::is_directory(fileName, statusError)) {
-        error = "is a directory";
+    const auto type = std::filesystem::status(fileName, statusError).type();
+    const char* notAFile = type == std::filesystem::file_type::directory ? "is a directory"
+                           : type == std::filesystem::file_type::fifo    ? "is a FIFO"
+                           : type == std::filesystem::file_type::socket  ? "is a socket"
+                           : type == std::filesystem::file_type::character || type == std::filesystem::file_type::block
+                               ? "is a device"
+                               : nullptr;
+    if (notAFile) {
+        error = notAFile;
         return false;
     }
+    const auto unnamed = [](const CFileException& e) {
+        if (e.m_cause == CFileException::fileChanged)
+            return std::string("changed while it was being read");
+        if (e.m_lOsError > 0)
+            return std::string(std::strerror(static_cast<int>(e.m_lOsError)));
+        return std::string(e.GetErrorMessage().GetString());
+    };
     CFile file;
     CFileException openError;
     if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
-        error = openError.GetErrorMessage().GetString();
+        error = unnamed(openError);
         return false;
     }
     // Lines are cut from a fixed buffer; only the line being assembled is held.
@@ -105,8 +142,8 @@ bool VerificationRecord::Read(LPCTSTR fileName, std::string& error)
             for (std::string_view rest(buffer, n); !rest.empty();) {
                 const std::size_t end = rest.find('\n');
                 const std::size_t take = std::min(end, rest.size());
-                if (line.size() + take > kMaxLineLength) {
-                    error = LineError(number, "longer than " + std::to_string(kMaxLineLength) + " bytes");
+                if (line.size() + take > kMaxRecordLineLength) {
+                    error = LineError(number, "longer than " + std::to_string(kMaxRecordLineLength) + " bytes");
                     return false;
                 }
                 line.append(rest.substr(0, take));
@@ -121,9 +158,7 @@ bool VerificationRecord::Read(LPCTSTR fileName, std::string& error)
         }
         file.Close();
     } catch (const CFileException& readError) {
-        CFileException named = readError;
-        named.m_strFileName = fileName;
-        error = named.GetErrorMessage().GetString();
+        error = unnamed(readError);
         return false;
     }
     if (!line.empty()) {
@@ -161,9 +196,9 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
         error = LineError(number, "expected \"directory: \" and an absolute path");
         return false;
     case 3:
-        if (field("date: ", value) && !value.empty())
+        if (field("date: ", value) && IsRecordDate(value))
             return true;
-        error = LineError(number, "expected \"date: \" and the date of the run");
+        error = LineError(number, "expected \"date: \" and the date of the run (YYYY-MM-DDTHH:MM:SSZ)");
         return false;
     case 4:
         if (field("files: ", value) && !value.empty() && value.size() <= 12 &&

@@ -20,6 +20,9 @@
 #include <vector>
 
 constexpr char kRecordFirstLine[] = "Quenvik record 1";
+// The longest line a record may hold, without its end: the reader refuses longer ones before
+// holding them in memory, and the writer writes no record that would hold one.
+constexpr std::size_t kMaxRecordLineLength = 1 << 20;
 
 // The head of a record, up to and including the cumulative line.
 std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative);

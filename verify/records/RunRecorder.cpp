@@ -13,8 +13,10 @@ std::string UtcNow()
     const std::time_t now = std::time(nullptr);
     const std::tm* utc = std::gmtime(&now);
     char text[32];
-    if (!utc || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc) == 0)
-        return "unknown";
+    // A clock that cannot be read (or past the year 9999) gives a date every reader takes.
+    if (!utc || utc->tm_year + 1900 > 9999 || utc->tm_year + 1900 < 0 ||
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc) == 0)
+        return "1970-01-01T00:00:00Z";
     return text;
 }
 
@@ -23,6 +25,12 @@ std::string UtcNow()
 CRunRecorder::CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv)
     : m_bRecord(bRecord), m_bSfv(bSfv), m_strDate(UtcNow()), m_strDirectory(strDirectory.View())
 {
+    // The head's longest line is the directory's.
+    const std::string head = FormatRecordHead(m_strDirectory, m_strDate, 0, 0);
+    const std::size_t start = head.find("\ndirectory: ") + 1;
+    const std::size_t end = head.find('\n', start);
+    if (m_bRecord && end - start > kMaxRecordLineLength)
+        m_tooLongForRecord = head.substr(start + 11, end - start - 11);
 }
 
 void CRunRecorder::OnFileDone(const CFileDigest& digest)
@@ -31,8 +39,13 @@ void CRunRecorder::OnFileDone(const CFileDigest& digest)
         return;
     const DWORD own = digest.OwnCrc();
     const std::string_view path = RecordPath(digest.strPath.View(), m_strDirectory);
-    if (m_bRecord)
-        m_recordLines += FormatRecordFileLine(own, path);
+    if (m_bRecord && m_tooLongForRecord.empty()) {
+        std::string line = FormatRecordFileLine(own, path);
+        if (line.size() - 1 > kMaxRecordLineLength)
+            m_tooLongForRecord = line.substr(9, line.size() - 10);
+        else
+            m_recordLines += line;
+    }
     if (m_bSfv && !AppendSfvLine(m_sfvLines, path, own))
         m_leftOutOfSfv.emplace_back(path);
 }

@@ -19,6 +19,9 @@ public:
     // run's, which read every file.
     void WriteRecord(LPCTSTR fileName, const CRunResult& result) const;
     void WriteSfv(LPCTSTR fileName) const;
+    // A path whose record line would be longer than a record's reader takes (the first such,
+    // as the record writes it), or an empty text: a record holding one is not written.
+    const std::string& TooLongForRecord() const { return m_tooLongForRecord; }
     // The record paths of files that SFV cannot name, left out of the SFV file.
     const std::vector<std::string>& LeftOutOfSfv() const { return m_leftOutOfSfv; }
 
@@ -30,4 +33,5 @@ private:
     std::string m_recordLines;
     std::string m_sfvLines;
     std::vector<std::string> m_leftOutOfSfv;
+    std::string m_tooLongForRecord;
 };
