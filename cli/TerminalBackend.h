@@ -18,12 +18,8 @@ public:
     void WaitCursorChanged(bool) override {}
     std::optional<CString> BrowseForFolder(FolderBrowserSession&) override { return std::nullopt; }
     CProfileStore& ProfileStore() override;
-    INT_PTR PrintDialog(PRINTDLG& request) override { return onPrintDialog ? onPrintDialog(request) : IDCANCEL; }
     // A stop signal stops the run at its next chunk or folder (AfxLongWorkStep).
     bool StopRequested() const override { return AfxStopSignal() != 0; }
-
-    // Answers the Print dialog: IDOK with a device context in request.hDC, or a cancel.
-    std::function<INT_PTR(PRINTDLG&)> onPrintDialog;
 
 private:
     std::function<void(const CString&)> m_showMessage;
