@@ -350,9 +350,11 @@ TEST(Record, OutputsAreFlushedBeforeTheyReplaceTheEarlierOnes)
     const std::string targets[] = {out + "/r.qvr", out + "/r.sfv", out + "/r.pdf"};
     for (const std::string& target : targets)
         std::ofstream(target) << "earlier";
-    // -y names the file behind each descriptor.
+    // -y names the file behind each descriptor. A leak checker cannot work under a tracer (in a
+    // sanitizer build it would end the run with an error), so it is told to stay away.
     const CommandResult run = RunShellCommand(
-        "strace -f -y -qq -o " + Quote(trace) + " -e trace=fsync,fdatasync,/^rename " +
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -y -qq -o " + Quote(trace) +
+        " -e trace=fsync,fdatasync,/^rename " +
         Quote(QUENVIK_VERIFY) + " --save " + Quote(targets[0]) + " --sfv " + Quote(targets[1]) + " --pdf " +
         Quote(targets[2]) + " " + Quote(tree.Path("d")) + " 2>&1 </dev/null");
     ASSERT_EQ(run.status, 0) << run.out;
