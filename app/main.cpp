@@ -1,6 +1,5 @@
 // Quenvik: one instance per user, the main window run modally until the user leaves it.
 #include "app/VerifyApp.h"
-#include "platform/posix/MappedFileWindow.h"
 #include "platform/window/WinMain.h"
 #include "res/AppResources.h"
 #include "res/resource.h"
@@ -10,7 +9,6 @@ CSingleInstance theSingleInstance(IDS_TITLE);
 
 int main(int argc, char** argv)
 {
-    AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
     // The desktop entry installed with the program: the desktop shows its name and icon.
     theApp.SetAppID(QUENVIK_APP_ID);

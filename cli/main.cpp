@@ -3,13 +3,11 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalBackend.h"
 #include "cli/TerminalOutput.h"
-#include "platform/posix/MappedFileWindow.h"
 #include "platform/posix/StopSignals.h"
 #include "res/AppResources.h"
 
 int main(int argc, char** argv)
 {
-    AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
     // Messages the window would show in a box go to stderr.
     CTerminalBackend backend([](const CString& text) { PrintMessage(std::string(text.View())); });

@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 #include "platform/posix/CFileException.h"
 
+class CFile;
 class CFileReadPlan;
 
 // Told of each chunk of a file as the digest feeds it.
@@ -37,6 +38,7 @@ public:
     DWORD m_dwCrc;
 
 private:
-    static unsigned char s_readBuffer[32768];
+    void UpdateInBackground(CFile& file, CDigestListener* listener);
+
     static char s_hexBuffer[9];
 };

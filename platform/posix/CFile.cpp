@@ -6,6 +6,7 @@
 #include "platform/core/LongWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,7 +15,8 @@
 #include <unistd.h>
 
 namespace {
-ULONGLONG g_bytesRead = 0;
+// Atomic: threads that read ahead for a run read through CFile too.
+std::atomic<ULONGLONG> g_bytesRead{0};
 constexpr off_t kSequentialHintSize = 128 * 1024;
 // A broken lease is noticed within this many bytes, so that a writer waits no longer than that.
 constexpr ULONGLONG kLeaseCheckBytes = 1 << 20;
@@ -100,7 +102,6 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     // for a small file the hint is one more system call and nothing else.
     if (st.st_size > kSequentialHintSize)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    m_bMapped = st.st_size > static_cast<off_t>(MappedFileWindow::kWindowSize);
     m_fd = fd;
     m_strFileName = fileName;
     m_bCheckChanges = locking;
@@ -126,13 +127,6 @@ UINT CFile::Read(void* buffer, UINT count)
         m_nBytesRead += n;
         return n;
     }
-    if (m_bMapped && count > 0) {
-        if (const UINT n = ReadMapped(buffer, count)) {
-            if (m_bCheckChanges)
-                CheckUnchanged(false);
-            return n;
-        }
-    }
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, count);
         if (n >= 0) {
@@ -145,25 +139,6 @@ UINT CFile::Read(void* buffer, UINT count)
         if (errno != EINTR)
             throw CFileException::FromOsError(errno);
     }
-}
-
-// Bytes from the mapped window; 0 once the window is done with, and read() takes over from
-// where it stopped: at the size the file had at the open (the end, or what was added since), or
-// where the window failed (cut short underneath, or a device error), for read() to report.
-UINT CFile::ReadMapped(void* buffer, UINT count)
-{
-    const auto at = static_cast<off_t>(m_nBytesRead);
-    const std::size_t n = at < m_sizeAtOpen ? m_window.Copy(m_fd, m_sizeAtOpen, at, buffer, count) : 0;
-    if (n > 0) {
-        g_bytesRead += n;
-        m_nBytesRead += n;
-        return static_cast<UINT>(n);
-    }
-    m_bMapped = false;
-    m_window.Unmap();
-    if (::lseek(m_fd, at, SEEK_SET) < 0)
-        throw CFileException::FromOsError(errno);
-    return 0;
 }
 
 void CFile::CheckUnchanged(bool atEnd)
@@ -194,8 +169,6 @@ void CFile::Close()
 {
     m_bLeased = false;
     DropReadAhead();
-    m_bMapped = false;
-    m_window.Unmap();
     if (m_fd >= 0) {
         const int fd = m_fd;
         m_fd = -1;
@@ -208,8 +181,6 @@ void CFile::Abort()
 {
     m_bLeased = false;
     DropReadAhead();
-    m_bMapped = false;
-    m_window.Unmap();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

@@ -11,10 +11,8 @@
 // or a size, change or modification time that moved by the end throw fileChanged too, at once
 // when the bytes run over. A file opened with a CFileReadPlan may come
 // from the plan's pool instead, read whole under the same lock and checks and unchanged since;
-// to the caller it reads the same. A file longer than one MappedFileWindow is read through
-// such a window rather than with read(), again reading the same to the caller.
+// to the caller it reads the same.
 #include "platform/posix/CFileException.h"
-#include "platform/posix/MappedFileWindow.h"
 #include "platform/core/CString.h"
 
 #include <ctime>
@@ -52,6 +50,8 @@ public:
     // user asked to stop (AfxLongWorkStep).
     UINT Read(void* buffer, UINT count);
     void Close();
+    // The file's length when it was opened (what a reader that finds it unchanged reads).
+    ULONGLONG GetLengthAtOpen() const { return static_cast<ULONGLONG>(m_sizeAtOpen); }
     // Closes without throwing; for error paths.
     void Abort();
 
@@ -61,7 +61,6 @@ public:
 private:
     void CheckUnchanged(bool atEnd);
     void DropReadAhead();
-    UINT ReadMapped(void* buffer, UINT count);
 
     int m_fd = -1;
     CString m_strFileName;
@@ -77,7 +76,4 @@ private:
     // A file read ahead: its contents, given out from here in place of the descriptor's.
     bool m_bReadAhead = false;
     std::vector<char> m_readAhead;
-    // A long file: read through m_window up to m_sizeAtOpen, then with read().
-    bool m_bMapped = false;
-    MappedFileWindow m_window;
 };

@@ -3,18 +3,17 @@
 #include "platform/posix/LongPath.h"
 #include "platform/posix/ReadLease.h"
 #include "platform/posix/RotationalDevice.h"
+#include "platform/posix/WorkerThreads.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <new>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -150,10 +149,7 @@ struct CFileReadPlan::State
 
 void CFileReadPlan::State::Work()
 {
-    // Signals are the reader's to handle.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    AfxKeepSignalsFromThisThread();
 
     std::deque<OpenedFile> opened;  // in list order
     try {

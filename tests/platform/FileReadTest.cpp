@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Longer than the kernel's first read-ahead and than one run's read block.
+constexpr std::size_t kLongFile = (5u << 20) + 100000;
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -54,8 +54,7 @@ TEST(CFile, ChangesDuringTheReadAreReported)
 {
     TempTree tree;
     const std::string path = tree.Path("f");
-    // A short file is read with read(), a long one through the mapped window.
-    for (const std::size_t size : {std::size_t{100000}, MappedFileWindow::kWindowSize + 100000}) {
+    for (const std::size_t size : {std::size_t{100000}, kLongFile}) {
         const std::string contents(size, 'x');
         const struct
         {
@@ -86,7 +85,7 @@ TEST(CFile, AGrowingFileStopsTheReadJustPastItsSizeAtTheOpen)
     TempTree tree;
     const std::string path = tree.Path("f");
     static char buffer[32768];
-    for (const std::size_t size : {std::size_t{100000}, MappedFileWindow::kWindowSize + 100000}) {
+    for (const std::size_t size : {std::size_t{100000}, kLongFile}) {
         tree.Write("f", std::string(size, 'x'));
         // The writer opens after the reader: one open before it is refused (below).
         CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
@@ -126,7 +125,7 @@ TEST(CFile, AWriterAtTheFileIsCaughtByTheLease)
         if (!leasable)
             GTEST_SKIP() << "no read lease on this file system";
     }
-    for (const std::size_t size : {std::size_t{100000}, MappedFileWindow::kWindowSize + 100000}) {
+    for (const std::size_t size : {std::size_t{100000}, kLongFile}) {
         const std::string contents(size, 'x');
         tree.Write("f", contents);
         const std::string f = tree.Path("f");
@@ -155,8 +154,8 @@ TEST(CFile, AWriterAtTheFileIsCaughtByTheLease)
 TEST(CFile, ReadsEveryByteInOrderWhateverTheChunk)
 {
     TempTree tree;
-    // Across window boundaries, with chunks that do not divide the window.
-    std::string contents(2 * MappedFileWindow::kWindowSize + 12345, '\0');
+    // With chunks that divide neither the file nor a page.
+    std::string contents(kLongFile + 12345, '\0');
     for (std::size_t i = 0; i < contents.size(); ++i)
         contents[i] = static_cast<char>((i * 7919) >> 5);
     tree.Write("f", contents);
@@ -168,77 +167,6 @@ TEST(CFile, ReadsEveryByteInOrderWhateverTheChunk)
         file.Close();
         EXPECT_TRUE(got == contents) << "chunk " << chunk << ": " << got.size() << " of " << contents.size() << " bytes";
     }
-}
-
-// How a foreign bus error ends the process: by the signal itself, or under AddressSanitizer by
-// its handler's report.
-#if defined(__SANITIZE_ADDRESS__)
-const auto kBusErrorEnd = ::testing::ExitedWithCode(1);
-constexpr const char* kBusErrorMessage = "AddressSanitizer: BUS";
-#else
-const auto kBusErrorEnd = ::testing::KilledBySignal(SIGBUS);
-constexpr const char* kBusErrorMessage = "";
-#endif
-
-TEST(CFileDeathTest, AFaultOutsideTheWindowsCopyStillEndsTheProcess)
-{
-    // Catching faults in the window's copy must not swallow those of other code.
-    TempTree tree;
-    const std::string path = tree.Path("f");
-    tree.Write("f", std::string(3 * MappedFileWindow::kWindowSize, 'x'));
-    EXPECT_EXIT(
-        {
-            CFile file(path.c_str(), CFile::modeRead | CFile::shareExclusive);
-            static char buffer[32768];
-            file.Read(buffer, sizeof buffer);  // the window's copy has run once
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            void* view = ::mmap(nullptr, 8192, PROT_READ, MAP_SHARED, fd, 0);
-            ::ftruncate(::open(path.c_str(), O_WRONLY), 0);
-            std::printf("%d", *static_cast<volatile const char*>(view));
-        },
-        kBusErrorEnd, kBusErrorMessage);
-}
-
-}  // namespace
-
-namespace {
-
-// Whether the process maps `path` now (/proc/self/maps names every file mapping).
-bool Mapped(const std::string& path)
-{
-    std::FILE* maps = std::fopen("/proc/self/maps", "r");
-    char line[4096];
-    bool found = false;
-    while (maps && std::fgets(line, sizeof line, maps))
-        found = found || std::string(line).find(path) != std::string::npos;
-    if (maps)
-        std::fclose(maps);
-    return found;
-}
-
-// A SIGBUS handler installed after the start-up one takes the signal away from the mapped window:
-// long files are then read with read(), so a file cut short under the reader is still reported as
-// changed, never a fault that ends the process.
-TEST(CFileDeathTest, AHandlerInstalledLaterTurnsTheMappedWindowOff)
-{
-    ASSERT_TRUE(AfxBusErrorHandlerInPlace());
-    TempTree tree;
-    const std::string path = tree.Path("f");
-    tree.Write("f", std::string(3 * MappedFileWindow::kWindowSize, 'x'));
-    EXPECT_EXIT(
-        {
-            std::signal(SIGBUS, SIG_DFL);  // someone else's handler, installed later
-            const int cause = ReadWith(path, CFile::shareExclusive, [&] {
-                if (Mapped(path))
-                    std::_Exit(2);
-                ::truncate(path.c_str(), 40000);
-            });
-            std::_Exit(cause == CFileException::fileChanged && !AfxBusErrorHandlerInPlace() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    // The window is used while the handler is in place.
-    tree.Write("f", std::string(3 * MappedFileWindow::kWindowSize, 'x'));
-    EXPECT_EQ(ReadWith(path, CFile::shareExclusive, [&] { EXPECT_TRUE(Mapped(path)); }), -1);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // The tests' start: like the programs, hand the program's resources and the headless backend to
 // the layer first.
 #include "tests/support/RecordingBackend.h"
-#include "platform/posix/MappedFileWindow.h"
 #include "res/AppResources.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
     AfxSetDefaultBackend(&TestBackend());
     ::testing::InitGoogleTest(&argc, argv);
