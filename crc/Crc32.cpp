@@ -37,6 +37,13 @@ DWORD CCrc32::UpdateFile(const char* path) { return UpdateFile(path, nullptr, nu
 DWORD CCrc32::UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestListener* listener)
 {
     CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, readAhead);
+    UpdateFromFile(file, listener);
+    file.Close();
+    return m_dwCrc;
+}
+
+DWORD CCrc32::UpdateFromFile(CFile& file, CDigestListener* listener)
+{
     if (file.GetLengthAtOpen() >= kBackgroundFrom && CBackgroundCrc::Pays()) {
         UpdateInBackground(file, listener);
     } else {
@@ -49,7 +56,6 @@ DWORD CCrc32::UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestList
                 listener->OnChunk(n);
         }
     }
-    file.Close();
     return m_dwCrc;
 }
 

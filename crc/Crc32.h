@@ -31,6 +31,8 @@ public:
     // The same, opening the file with the run's read-ahead plan (which may hold its bytes
     // already) and telling `listener` of every chunk; either may be null.
     DWORD UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestListener* listener);
+    // Feeds the rest of a file opened by the caller, to its end.
+    DWORD UpdateFromFile(CFile& file, CDigestListener* listener);
     // The register as eight upper-case hexadecimal digits, in a buffer shared by all
     // instances that the next call overwrites.
     const char* GetHexString();

@@ -111,10 +111,11 @@ void CVerifyDlg::OnOK()
 
     BOOL bListed = FALSE;
     CRunResult result;
+    CComputeRun run(settings, shower);
     try {
-        bListed = BuildFileList();
+        bListed = BuildFileList(&run);
         if (bListed)
-            result = CComputeRun(settings, shower).ReadFiles(m_FileList, m_Crc, m_Scan);
+            result = run.ReadFiles(m_FileList, m_Crc, m_Scan);
     } catch (const CUserException&) {  // a stop during the scan
         m_ResultList.AddString(StoppedLine(0, 0, false));
         result.end = RunEnd::kStopped;
@@ -148,7 +149,7 @@ void CVerifyDlg::OnOK()
     AnnounceResult();
 }
 
-BOOL CVerifyDlg::BuildFileList()
+BOOL CVerifyDlg::BuildFileList(CComputeRun* run)
 {
     m_ResultList.ResetContent();
     m_SortList.ResetContent();
@@ -156,7 +157,7 @@ BOOL CVerifyDlg::BuildFileList()
     m_nFilesFound = 0;
     m_nUnreadableFolders = 0;
     CResultShower shower(*this, false);
-    m_Scan = ScanTree(m_strDirectory, m_FileList, &shower);
+    m_Scan = run ? run->Scan(m_FileList, shower) : ScanTree(m_strDirectory, m_FileList, &shower);
     // Left out as the scan has always done, but counted, so that the run can say so.
     m_nUnreadableFolders = static_cast<int>(m_Scan.unreadableFolders.size());
     m_strFirstUnreadableFolder = m_Scan.strFirstUnreadableFolder;

@@ -6,6 +6,8 @@
 #include "ui/HexEdit.h"
 #include "verify/TreeScan.h"
 
+class CComputeRun;
+
 class CVerifyDlg : public CDialog
 {
 public:
@@ -35,8 +37,9 @@ public:
     // Files read at once by a run, its own included: 1 one after another, 0 as the device suits.
     int m_nReadJobs;
 
-    // The directory scan: every file below m_strDirectory, in the fixed order.
-    BOOL BuildFileList();
+    // The directory scan: every file below m_strDirectory, in the fixed order; by `run` when
+    // given, so that it starts reading the files found.
+    BOOL BuildFileList(CComputeRun* run = nullptr);
     // The summary lines and verdict of a Compute run.
     void AddSummary();
     // After a run: the message about folders the scan could not list, if there were any.

@@ -2,9 +2,15 @@
 
 #include "crc/Crc32.h"
 #include "platform/core/CUserException.h"
-#include "verify/LengthCounter.h"
+#include "platform/core/LongWork.h"
 #include "platform/posix/CFileReadPlan.h"
+#include "platform/posix/RotationalDevice.h"
+#include "platform/posix/WorkerThreads.h"
+#include "verify/EarlyDigests.h"
+#include "verify/LengthCounter.h"
 #include "verify/ResultLines.h"
+
+#include <algorithm>
 
 namespace {
 // Tells the observer how far the run is, with the totals in bytes once they are counted.
@@ -40,7 +46,46 @@ private:
     CLengthCounter* m_lengths;
 };
 
+// Hands each file the scan finds to the early reads, and tells the scan's observer.
+class CComputeRun::ScanForwarder : public CRunObserver
+{
+public:
+    ScanForwarder(CEarlyDigests* early, CRunObserver& observer) : m_early(early), m_observer(observer) {}
+
+    void OnScanProgress(int nFilesFound, const CString& strLastFound) override
+    {
+        if (m_early)
+            m_early->Found(strLastFound);
+        m_observer.OnScanProgress(nFilesFound, strLastFound);
+    }
+
+private:
+    CEarlyDigests* m_early;
+    CRunObserver& m_observer;
+};
+
 CComputeRun::CComputeRun(const CRunSettings& settings, CRunObserver& observer) : m_settings(settings), m_observer(observer) {}
+
+CComputeRun::~CComputeRun() = default;
+
+CTreeScan CComputeRun::Scan(CStringList& files, CRunObserver& scanObserver)
+{
+    m_early.reset();
+    // Reading while the scan walks pays where reads run side by side, unless the run reads one
+    // file after another.
+    if (m_settings.nJobs != 1) {
+        // On the processors there are: a file in memory takes a processor to read, not a device.
+        const int threads = m_settings.nJobs > 1 ? std::min(m_settings.nJobs - 1, AfxUsableProcessorCount()) : AfxUsableProcessorCount();
+        m_early = std::make_unique<CEarlyDigests>(threads, quenvik::posix::IsOnRotationalDevice(m_settings.strDirectory));
+    }
+    ScanForwarder forwarder(m_early.get(), scanObserver);
+    try {
+        return ScanTree(m_settings.strDirectory, files, &forwarder);
+    } catch (...) {
+        m_early.reset();
+        throw;
+    }
+}
 
 CRunResult CComputeRun::Run()
 {
@@ -48,7 +93,7 @@ CRunResult CComputeRun::Run()
     CCrc32 crc;
     CTreeScan scan;
     try {
-        scan = ScanTree(m_settings.strDirectory, files, &m_observer);
+        scan = Scan(files, m_observer);
     } catch (const CUserException&) {
         CRunResult result;
         result.end = RunEnd::kStopped;
@@ -59,6 +104,8 @@ CRunResult CComputeRun::Run()
 
 CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const CTreeScan& scan)
 {
+    // The early reads end with the reading, whichever way it ends.
+    const std::unique_ptr<CEarlyDigests> early = std::move(m_early);
     CRunResult result;
     result.nFiles = files.GetCount();
     result.scan = scan;
@@ -83,7 +130,19 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     try {
         TellProgress(m_observer, progress, counter);
         for (POSITION pos = files.GetHeadPosition(); pos; ++index) {
-            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead, counter);
+            const CString& path = files.GetNext(pos);
+            if (const std::optional<CEarlyDigests::Digest> digest = early ? early->Take(path) : std::nullopt) {
+                AfxLongWorkStep();  // a stop the user asks for, as before every chunk read
+                readAhead.NotePassed(path);
+                m_observer.OnFileStarted(index, path);
+                const DWORD before = crc.m_dwCrc;
+                progress.nBytesRead += digest->nLength;
+                progress.nFileBytesRead = digest->nLength;
+                FileDone({index, path, digest->nLength, before, Crc32Continue(before, digest->dwOwnCrc, digest->nLength)}, crc,
+                         result, progress, counter);
+                continue;
+            }
+            ReadOne(index, path, crc, result, progress, readAhead, counter);
             if (result.end == RunEnd::kFileError)
                 return result;
         }
@@ -125,12 +184,19 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
         crc.m_dwCrc = m_settings.bFileByFile ? 0xFFFFFFFFul : before;
         return;
     }
-    const CFileDigest digest{index, path, progress.nFileBytesRead, before, crc.m_dwCrc};
+    FileDone({index, path, progress.nFileBytesRead, before, crc.m_dwCrc}, crc, result, progress, lengths);
+}
+
+// File `digest.nIndex` took the register to `digest.dwAfter`.
+void CComputeRun::FileDone(const CFileDigest& digest, CCrc32& crc, CRunResult& result, CRunProgress& progress,
+                           CLengthCounter* lengths)
+{
     if (m_settings.bFileByFile) {
-        result.dwCumulative = Crc32Continue(result.dwCumulative, crc.m_dwCrc, digest.nLength);
+        result.dwCumulative = Crc32Continue(result.dwCumulative, digest.dwAfter, digest.nLength);
         crc.Reset();
     } else {
-        result.dwCumulative = crc.m_dwCrc;
+        crc.m_dwCrc = digest.dwAfter;
+        result.dwCumulative = digest.dwAfter;
     }
     ++result.nFilesRead;
     ++progress.nFilesDone;

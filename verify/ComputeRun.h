@@ -12,9 +12,11 @@
 #include "verify/RunResult.h"
 #include "verify/TreeScan.h"
 
+#include <memory>
 #include <optional>
 
 class CCrc32;
+class CEarlyDigests;
 class CFileReadPlan;
 class CLengthCounter;
 
@@ -39,7 +41,12 @@ class CComputeRun
 {
 public:
     CComputeRun(const CRunSettings& settings, CRunObserver& observer);
+    ~CComputeRun();
 
+    // The scan of the directory into `files`, told to `scanObserver`. While it walks, the
+    // files it finds start being read (EarlyDigests.h), unless the run reads one file after
+    // another.
+    CTreeScan Scan(CStringList& files, CRunObserver& scanObserver);
     // Reads `files` (a scan's list) in order through `crc`, which is reset first and in File by
     // File mode after every file. `scan` goes into the result.
     CRunResult ReadFiles(const CStringList& files, CCrc32& crc, const CTreeScan& scan);
@@ -48,9 +55,14 @@ public:
 
 private:
     class ChunkListener;
+    class ScanForwarder;
     void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
                  CFileReadPlan& readAhead, CLengthCounter* lengths);
+    void FileDone(const CFileDigest& digest, CCrc32& crc, CRunResult& result, CRunProgress& progress,
+                  CLengthCounter* lengths);
 
     const CRunSettings& m_settings;
     CRunObserver& m_observer;
+    // From the scan to the end of the reading.
+    std::unique_ptr<CEarlyDigests> m_early;
 };

@@ -7,3 +7,5 @@ using AfxLongWorkStepHandler = void (*)();
 
 void AfxSetLongWorkStepHandler(AfxLongWorkStepHandler handler);
 void AfxLongWorkStep();
+// For threads that work beside the one that shows the work: their steps do nothing.
+void AfxSkipLongWorkStepsOnThisThread();

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -20,8 +21,6 @@ std::atomic<ULONGLONG> g_bytesRead{0};
 constexpr off_t kSequentialHintSize = 128 * 1024;
 // A broken lease is noticed within this many bytes, so that a writer waits no longer than that.
 constexpr ULONGLONG kLeaseCheckBytes = 1 << 20;
-
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 }
 
 CFile::CFile() = default;
@@ -48,7 +47,8 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
         m_readAhead = std::move(*contents);
         m_strFileName = fileName;
         m_bCheckChanges = false;
-        m_sizeAtOpen = static_cast<off_t>(m_readAhead.size());
+        m_atOpen = CFileIdentity();
+        m_atOpen.size = static_cast<off_t>(m_readAhead.size());
         m_nBytesRead = 0;
         return TRUE;
     }
@@ -105,9 +105,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     m_fd = fd;
     m_strFileName = fileName;
     m_bCheckChanges = locking;
-    m_sizeAtOpen = st.st_size;
-    m_changeTimeAtOpen = st.st_ctim;
-    m_modifyTimeAtOpen = st.st_mtim;
+    m_atOpen = CFileIdentity(st);
     m_bLeased = leased;
     m_nLeaseCheckedAt = 0;
     m_nBytesRead = 0;
@@ -116,10 +114,19 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
 
 UINT CFile::Read(void* buffer, UINT count)
 {
-    if (m_fd < 0 && !m_bReadAhead)
-        throw CFileException(CFileException::invalidFile, EBADF);
     // However long the file, the window keeps up, and closing it stops the read.
     AfxLongWorkStep();
+    return *ReadFromFile(buffer, count, 0);
+}
+
+std::optional<UINT> CFile::ReadIfInMemory(void* buffer, UINT count) { return ReadFromFile(buffer, count, RWF_NOWAIT); }
+
+// `flags` for preadv2 at the file's position; nothing when RWF_NOWAIT finds the bytes not in
+// memory.
+std::optional<UINT> CFile::ReadFromFile(void* buffer, UINT count, int flags)
+{
+    if (m_fd < 0 && !m_bReadAhead)
+        throw CFileException(CFileException::invalidFile, EBADF);
     if (m_bReadAhead) {
         const auto n = static_cast<UINT>(std::min<ULONGLONG>(count, m_readAhead.size() - m_nBytesRead));
         std::memcpy(buffer, m_readAhead.data() + m_nBytesRead, n);
@@ -128,7 +135,8 @@ UINT CFile::Read(void* buffer, UINT count)
         return n;
     }
     for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, count);
+        iovec into{buffer, count};
+        const ssize_t n = flags ? ::preadv2(m_fd, &into, 1, -1, flags) : ::read(m_fd, buffer, count);
         if (n >= 0) {
             g_bytesRead += static_cast<ULONGLONG>(n);
             m_nBytesRead += static_cast<ULONGLONG>(n);
@@ -136,6 +144,8 @@ UINT CFile::Read(void* buffer, UINT count)
                 CheckUnchanged(n == 0);
             return static_cast<UINT>(n);
         }
+        if (errno == EAGAIN && (flags & RWF_NOWAIT))
+            return std::nullopt;
         if (errno != EINTR)
             throw CFileException::FromOsError(errno);
     }
@@ -143,7 +153,7 @@ UINT CFile::Read(void* buffer, UINT count)
 
 void CFile::CheckUnchanged(bool atEnd)
 {
-    const auto size = static_cast<ULONGLONG>(m_sizeAtOpen);
+    const auto size = static_cast<ULONGLONG>(m_atOpen.size);
     bool changed = m_nBytesRead > size;  // also stops a file that never ends
     if (!changed && m_bLeased && (atEnd || m_nBytesRead - m_nLeaseCheckedAt >= kLeaseCheckBytes)) {
         m_nLeaseCheckedAt = m_nBytesRead;
@@ -153,9 +163,7 @@ void CFile::CheckUnchanged(bool atEnd)
         // Without a lease, a second look: a rewrite that keeps the size within one tick of the
         // file system's clock is beyond it.
         struct stat st;
-        changed = m_nBytesRead != size ||
-                  (::fstat(m_fd, &st) == 0 && (static_cast<ULONGLONG>(st.st_size) != size || !SameTime(st.st_ctim, m_changeTimeAtOpen) ||
-                                               !SameTime(st.st_mtim, m_modifyTimeAtOpen)));
+        changed = m_nBytesRead != size || (::fstat(m_fd, &st) == 0 && CFileIdentity(st) != m_atOpen);
     }
     if (changed) {
         if (m_bLeased)

@@ -13,9 +13,11 @@
 // from the plan's pool instead, read whole under the same lock and checks and unchanged since;
 // to the caller it reads the same.
 #include "platform/posix/CFileException.h"
+#include "platform/posix/FileIdentity.h"
 #include "platform/core/CString.h"
 
 #include <ctime>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
@@ -49,9 +51,15 @@ public:
     // without a file name; a file found changed throws one naming it; CUserException when the
     // user asked to stop (AfxLongWorkStep).
     UINT Read(void* buffer, UINT count);
+    // The same where the bytes are in memory already (the page cache, or read ahead); nothing,
+    // and no step of long work, where they would have to come from the device.
+    std::optional<UINT> ReadIfInMemory(void* buffer, UINT count);
     void Close();
     // The file's length when it was opened (what a reader that finds it unchanged reads).
-    ULONGLONG GetLengthAtOpen() const { return static_cast<ULONGLONG>(m_sizeAtOpen); }
+    ULONGLONG GetLengthAtOpen() const { return static_cast<ULONGLONG>(m_atOpen.size); }
+    // The file as it was opened: bytes read whole without an error are its bytes in that state.
+    // Only the length is known of a file taken from a read-ahead plan.
+    const CFileIdentity& GetIdentityAtOpen() const { return m_atOpen; }
     // Closes without throwing; for error paths.
     void Abort();
 
@@ -59,15 +67,14 @@ public:
     static ULONGLONG GetTotalBytesRead();
 
 private:
+    std::optional<UINT> ReadFromFile(void* buffer, UINT count, int flags);
     void CheckUnchanged(bool atEnd);
     void DropReadAhead();
 
     int m_fd = -1;
     CString m_strFileName;
     bool m_bCheckChanges = false;
-    off_t m_sizeAtOpen = 0;
-    timespec m_changeTimeAtOpen{};
-    timespec m_modifyTimeAtOpen{};
+    CFileIdentity m_atOpen;
     // A read lease held since before the size was taken; m_nLeaseCheckedAt: bytes read when it
     // was last found intact.
     bool m_bLeased = false;

@@ -1,5 +1,6 @@
 #include "platform/posix/CFileReadPlan.h"
 
+#include "platform/posix/FileIdentity.h"
 #include "platform/posix/LongPath.h"
 #include "platform/posix/ReadLease.h"
 #include "platform/posix/RotationalDevice.h"
@@ -59,14 +60,8 @@ bool LockShared(int fd)
     return true;
 }
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
 // The same file, not written, truncated, replaced or changed in its attributes since `before`.
-bool Unchanged(const struct stat& before, const struct stat& now)
-{
-    return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_mode == now.st_mode &&
-           before.st_size == now.st_size && SameTime(before.st_mtim, now.st_mtim) && SameTime(before.st_ctim, now.st_ctim);
-}
+bool Unchanged(const struct stat& before, const struct stat& now) { return CFileIdentity(before) == CFileIdentity(now); }
 
 // A file a worker has opened and locked and whose contents it has asked for, not read yet.
 struct OpenedFile
@@ -403,3 +398,5 @@ std::optional<std::vector<char>> CFileReadPlan::NoteOpen(const char* path, bool 
 {
     return m_state->ReaderOpened(path, locking);
 }
+
+void CFileReadPlan::NotePassed(const char* path) { m_state->ReaderOpened(path, false); }

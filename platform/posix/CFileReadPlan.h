@@ -47,6 +47,8 @@ public:
     // (those that take the shared lock) only. A path that is not the next planned one gets
     // nothing and moves nothing.
     std::optional<std::vector<char>> NoteOpen(const char* path, bool locking);
+    // The reader has passed `path` without opening it.
+    void NotePassed(const char* path);
 
 private:
     struct State;

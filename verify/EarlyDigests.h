@@ -1,0 +1,74 @@
+#pragma once
+// The scan finds the files of a tree in no useful order, and the run must read them in the
+// sorted order, which is known only once the scan is done. Meanwhile a few threads read the files
+// the scan has found, in the order found, each under the same lock and checks as the run's own
+// read, and keep each file's own CRC and length. Going through the sorted list, the run takes a
+// file's value in place of reading it when the path still names the same file, unchanged since
+// it was read (CFileIdentity); anything else, an error met early included, the run reads itself
+// at its turn, as it would have without this. CRC values of consecutive bytes combine exactly,
+// so the cumulative value is that of one register over the sorted list.
+//
+// Only short files are read early (a long one costs its reading wherever it is read), and the
+// paths waiting and the values kept are bounded, so memory stays small however large the tree.
+// The destructor stops the threads and waits for them.
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+#include "platform/posix/FileIdentity.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class CEarlyDigests
+{
+public:
+    static constexpr ULONGLONG kMaxFileLength = 1u << 20;
+    static constexpr std::size_t kMaxWaiting = 4096;
+    static constexpr std::size_t kMaxKept = 1u << 16;
+
+    struct Digest
+    {
+        DWORD dwOwnCrc;  // from a reset register
+        ULONGLONG nLength;
+    };
+
+    // `threads` read at once (none when fewer than 1). `onlyInMemory`: files whose bytes are
+    // not all in the page cache are left to the run (a rotational device would seek between
+    // the scan and these reads).
+    CEarlyDigests(int threads, bool onlyInMemory);
+    ~CEarlyDigests();
+    CEarlyDigests(const CEarlyDigests&) = delete;
+    CEarlyDigests& operator=(const CEarlyDigests&) = delete;
+
+    // The scan has found `path` (dropped when too many wait already).
+    void Found(const CString& path);
+    // The value of `path` when it was read early and the path names the same unchanged file
+    // now. Each value is given once.
+    std::optional<Digest> Take(const CString& path);
+    // Whether a value of `path` is kept, not taken yet (whatever the file is now).
+    bool Holds(const CString& path);
+
+private:
+    struct Kept
+    {
+        CFileIdentity identity;
+        Digest digest;
+    };
+
+    void Work();
+    void ReadEarly(const CString& path);
+
+    const bool m_bOnlyInMemory;
+    std::mutex m_mutex;
+    std::condition_variable m_found;
+    std::deque<CString> m_waiting;
+    std::unordered_map<std::string, Kept> m_kept;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
