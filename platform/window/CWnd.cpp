@@ -169,6 +169,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
                 (this->*e->pfn.pfn_vwww)(static_cast<UINT>(wParam), LOWORD(static_cast<WPARAM>(lParam)),
                                          HIWORD(static_cast<WPARAM>(lParam)));
                 break;
+            case AfxSig_lwl:
+                *result = (this->*e->pfn.pfn_lwl)(wParam, lParam);
+                break;
             case AfxSig_end:
                 break;
             }

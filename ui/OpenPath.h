@@ -1,0 +1,14 @@
+#pragma once
+// `quenvik PATH`, from a command line or the file manager's "Open with": a folder is selected,
+// a record (a file whose first line names the record format) is compared with.
+#include "platform/Afx.h"
+
+enum class OpenPathKind
+{
+    kDirectory,
+    kRecord,
+    kNeither,  // missing, unreadable or another kind of file
+};
+
+// What the absolute `path` names; for kNeither, `problem` is the message to show.
+OpenPathKind ClassifyOpenPath(const CString& path, CString& problem);
