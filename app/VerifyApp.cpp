@@ -4,7 +4,6 @@
 #include "platform/core/LineEscape.h"
 #include "ui/OpenPath.h"
 #include "ui/VerifyDlg.h"
-#include "verify/AbsolutePath.h"
 
 BEGIN_MESSAGE_MAP(CVerifyApp, CWinApp)
 ON_COMMAND(ID_HELP, CWinApp::OnHelp)
@@ -46,9 +45,7 @@ BOOL CVerifyApp::InitInstance()
     ParseCommandLine(commandLine);
     // Against this start's working directory, which the running instance does not share.
     const CString path =
-        commandLine.m_nShellCommand == CCommandLineInfo::FileOpen
-            ? CString(AbsolutePath(commandLine.m_strFileName.GetString()).c_str())
-            : CString();
+        commandLine.m_nShellCommand == CCommandLineInfo::FileOpen ? AbsoluteOpenPath(commandLine.m_strFileName) : CString();
 
     if (!theSingleInstance.IsFirstInstance()) {
         theSingleInstance.ActivatePrevious(IDS_TITLE);

@@ -3,6 +3,7 @@
 #include "platform/core/LineEscape.h"
 #include "res/resource.h"
 #include "ui/VerifyDlg.h"
+#include "verify/AbsolutePath.h"
 #include "verify/records/ComparisonFile.h"
 
 #include <filesystem>
@@ -11,6 +12,8 @@ namespace {
 // The longest path a later start may hand over: more than any path the kernel opens at once.
 constexpr DWORD kMaxHandedPath = 16 * 1024;
 }  // namespace
+
+CString AbsoluteOpenPath(const CString& argument) { return CString(AbsolutePath(argument.GetString()).c_str()); }
 
 OpenPathKind ClassifyOpenPath(const CString& path, CString& problem)
 {

@@ -10,5 +10,8 @@ enum class OpenPathKind
     kNeither,  // missing, unreadable or another kind of file
 };
 
+// The command line's `argument` as an absolute path, against this process's working directory.
+CString AbsoluteOpenPath(const CString& argument);
+
 // What the absolute `path` names; for kNeither, `problem` is the message to show.
 OpenPathKind ClassifyOpenPath(const CString& path, CString& problem);

@@ -2,7 +2,6 @@
 
 #include "platform/core/CUserException.h"
 #include "platform/core/LongWork.h"
-#include "platform/window/CWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,19 +55,6 @@ void AfxPopActiveDialog(HWND dialog)
         g_activeDialogs.erase(std::next(it).base());
 }
 HWND AfxGetActiveDialogWindow() { return g_activeDialogs.empty() ? nullptr : g_activeDialogs.back(); }
-
-void CBackend::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CWnd::AfxCallWindow(window, message, wParam, lParam);
-}
-
-BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!window)
-        return FALSE;
-    AfxGetBackend().PostMessage(window, message, wParam, lParam);
-    return TRUE;
-}
 
 BOOL MessageBeep(UINT type)
 {

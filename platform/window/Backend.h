@@ -110,5 +110,5 @@ void AfxPopActiveDialog(HWND dialog);
 HWND AfxGetActiveDialogWindow();
 
 BOOL MessageBeep(UINT type);
-// Queues `message` for `window` (CBackend::PostMessage).
+// Queues `message` for `window` (CBackend::PostMessage; defined with CWnd, which delivers it).
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

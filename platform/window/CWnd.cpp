@@ -258,3 +258,16 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 }
 
 int GetSystemMetrics(int index) { return (index == SM_CXICON || index == SM_CYICON) ? 32 : 0; }
+
+void CBackend::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd::AfxCallWindow(window, message, wParam, lParam);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!window)
+        return FALSE;
+    AfxGetBackend().PostMessage(window, message, wParam, lParam);
+    return TRUE;
+}
