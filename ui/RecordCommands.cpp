@@ -112,6 +112,8 @@ void CVerifyDlg::OnCompareWithRecord()
     CString filter;
     filter.LoadString(IDS_RECORD_FILTER);
     CFileDialog dialog(TRUE, kRecordExtension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
+    // Where Save Record proposes records: beside the selected directory.
+    dialog.m_request.strInitialDir = FolderOf(m_strDirectory);
     {
         const CBusyScope busy(m_bBusy);
         if (dialog.DoModal() != IDOK)

@@ -3,6 +3,7 @@
 #include "crc/Crc32.h"
 #include "platform/Afx.h"
 #include "res/resource.h"
+#include "ui/BusyScope.h"
 #include "ui/HexEdit.h"
 #include "verify/RunResult.h"
 #include "verify/TreeScan.h"
@@ -10,20 +11,6 @@
 #include <memory>
 
 class CRunRecorder;
-
-// Sets a flag for as long as it lives, and puts back what was there.
-class CBusyScope
-{
-public:
-    explicit CBusyScope(bool& flag) : m_flag(flag), m_bWas(flag) { m_flag = true; }
-    ~CBusyScope() { m_flag = m_bWas; }
-    CBusyScope(const CBusyScope&) = delete;
-    CBusyScope& operator=(const CBusyScope&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_bWas;
-};
 
 class CVerifyDlg : public CDialog
 {

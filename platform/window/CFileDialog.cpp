@@ -16,12 +16,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal()
 {
-    if (!m_request.owner) {
-        if (HWND active = AfxGetActiveDialogWindow())
-            m_request.owner = active;
-        else if (CWnd* main = AfxGetMainWnd())
-            m_request.owner = main->m_hWnd;
-    }
+    if (!m_request.owner)
+        m_request.owner = AfxGetCommonDialogOwner();
     const std::optional<CString> chosen = AfxGetBackend().FileDialog(m_request);
     if (!chosen || chosen->IsEmpty())
         return IDCANCEL;

@@ -48,6 +48,9 @@ public:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// The window a common dialog without an owner of its own belongs to: the innermost dialog, else
+// the main window (null when there is neither).
+HWND AfxGetCommonDialogOwner();
 // The application name the executable's path gives: its file name without the extension.
 CString AfxAppNameFromPath(const CString& path);
 // The help file of the executable at `path`.

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <filesystem>
 #include <vector>
 #include <poll.h>
@@ -45,9 +46,9 @@ private:
     int m_fd;
 };
 
-// The first instance: takes the lock, shows the main dialog and in front of it another window,
-// reports 'R' when ready and 'A' whenever the dialog is activated; runs until killed.
-[[noreturn]] void RunHolder(int report)
+// The first instance, in a child process: takes the lock, shows the main dialog as the main
+// window, has `ready` do what the test needs, reports 'R' and runs until killed or quit.
+[[noreturn]] void RunAsHolder(int report, const std::function<void(CVerifyDlg&)>& ready)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -61,19 +62,27 @@ private:
         ::_exit(3);
     CVerifyDlg dialog;
     dialog.Create();
-    QtDialogWindow* window = CQtBackend::WindowOf(dialog.m_hWnd);
-    window->ShowAndActivate();
-    QWidget other;
-    other.setWindowTitle("Other window");
-    other.show();
-    other.activateWindow();
-    if (!QTest::qWaitForWindowActive(&other))
-        ::_exit(4);
-    ActivationReporter reporter(report);
-    window->installEventFilter(&reporter);
+    AfxGetApp()->m_pMainWnd = &dialog;
+    CQtBackend::WindowOf(dialog.m_hWnd)->ShowAndActivate();
+    ready(dialog);
     (void)!::write(report, "R", 1);
     QApplication::exec();
     ::_exit(0);
+}
+
+// The holder for the window search: another window in front of the main dialog, and 'A'
+// reported whenever the dialog is activated.
+[[noreturn]] void RunHolder(int report)
+{
+    RunAsHolder(report, [report](CVerifyDlg& dialog) {
+        auto* other = new QWidget;  // lives as long as the process
+        other->setWindowTitle("Other window");
+        other->show();
+        other->activateWindow();
+        if (!QTest::qWaitForWindowActive(other))
+            ::_exit(4);
+        CQtBackend::WindowOf(dialog.m_hWnd)->installEventFilter(new ActivationReporter(report));
+    });
 }
 
 char ReadByte(int fd, int timeoutMs)
@@ -176,44 +185,29 @@ TEST(InstanceChannelLineTest, TitlesSurviveTheirOneLineForm)
 }
 
 namespace {
-// The first instance for a later start that hands it a record: reports 'R' when ready, then the
-// result list's lines (each ended by '\n', the whole by '\0') once the compare has its verdict.
+// The holder for a later start that hands it a record: reports the result list's lines (each
+// ended by '\n', the whole by '\0') once the compare has its verdict, and quits.
 [[noreturn]] void RunCompareHolder(int report)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int argc = 1;
-    char name[] = "holder";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    CQtBackend backend;
-    AfxSetBackend(&backend);
-    CSingleInstance guard(IDS_TITLE);
-    if (!guard.IsFirstInstance())
-        ::_exit(3);
-    CVerifyDlg dialog;
-    dialog.Create();
-    AfxGetApp()->m_pMainWnd = &dialog;
-    CQtBackend::WindowOf(dialog.m_hWnd)->ShowAndActivate();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        const int count = dialog.m_ResultList.GetCount();
-        CString last;
-        if (count == 0 || (dialog.m_ResultList.GetText(count - 1, last), last.Find("The tree ") != 0))
-            return;
-        std::string lines;
-        for (int i = 0; i < count; ++i) {
-            CString line;
-            dialog.m_ResultList.GetText(i, line);
-            lines += std::string(line.View()) + "\n";
-        }
-        lines += '\0';
-        (void)!::write(report, lines.data(), lines.size());
-        QApplication::quit();
+    RunAsHolder(report, [report](CVerifyDlg& dialog) {
+        auto* poll = new QTimer;  // lives as long as the process
+        QObject::connect(poll, &QTimer::timeout, [&dialog, report] {
+            const int count = dialog.m_ResultList.GetCount();
+            CString last;
+            if (count == 0 || (dialog.m_ResultList.GetText(count - 1, last), last.Find("The tree ") != 0))
+                return;
+            std::string lines;
+            for (int i = 0; i < count; ++i) {
+                CString line;
+                dialog.m_ResultList.GetText(i, line);
+                lines += std::string(line.View()) + "\n";
+            }
+            lines += '\0';
+            (void)!::write(report, lines.data(), lines.size());
+            QApplication::quit();
+        });
+        poll->start(20);
     });
-    poll.start(20);
-    (void)!::write(report, "R", 1);
-    QApplication::exec();
-    ::_exit(0);
 }
 }  // namespace
 
