@@ -40,7 +40,7 @@ extern const StringResource g_stringTable[] = {
     {IDS_COMPARE_HEADER, "%s, compared with the record of %s made %s"},
     {IDS_NOT_A_RECORD, "%s is neither a folder nor a Quenvik record."},
     {IDS_ARGUMENT_NOT_USABLE, "%s cannot be opened: %s"},
-    {IDS_BUSY_REFUSED, "Quenvik is busy with a run, which goes on. Open %s again when the run has ended."},
+    {IDS_BUSY_REFUSED, "Quenvik is busy with a run or one of its dialogs and keeps to it. Open %s again when that has ended."},
     {IDS_NO_RECORD_AFTER_RUN, "There is no run to save: Compute CRC first and let it read every file."},
 
     // File errors: 61856 + cause (61871: a file that changed while it was read); 61446 names a file without a name.
