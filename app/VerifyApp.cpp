@@ -1,6 +1,8 @@
 #include "app/VerifyApp.h"
 
 #include "app/SingleInstance.h"
+#include "platform/core/LineEscape.h"
+#include "ui/OpenPath.h"
 #include "ui/VerifyDlg.h"
 
 BEGIN_MESSAGE_MAP(CVerifyApp, CWinApp)
@@ -10,10 +12,45 @@ END_MESSAGE_MAP()
 CVerifyApp::CVerifyApp() = default;
 CVerifyApp::~CVerifyApp() = default;
 
+namespace {
+// A later start's path goes to the running instance, which opens it unless a run goes on
+// there. What cannot be opened is said here, by the start that was given it.
+void HandOverPath(const CString& path)
+{
+    CString problem;
+    if (ClassifyOpenPath(path, problem) == OpenPathKind::kNeither) {
+        AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const COPYDATASTRUCT data{CVerifyDlg::kOpenPathData, static_cast<DWORD>(path.GetLength()), path.GetString()};
+    const LRESULT answer = AfxSendToMutexHolder(data);
+    if (answer == CVerifyDlg::kOpenTaken)
+        return;
+    CString pattern, text;
+    const std::string shown = EscapeResultLine(path.View());
+    if (answer == CVerifyDlg::kOpenRefusedBusy) {
+        pattern.LoadString(IDS_BUSY_REFUSED);
+        text.Format(pattern, shown.c_str());
+    } else {
+        pattern.LoadString(IDS_ARGUMENT_NOT_USABLE);
+        text.Format(pattern, shown.c_str(), "the running Quenvik did not take it");
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+}  // namespace
+
 BOOL CVerifyApp::InitInstance()
 {
+    CCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    // Against this start's working directory, which the running instance does not share.
+    const CString path =
+        commandLine.m_nShellCommand == CCommandLineInfo::FileOpen ? AbsoluteOpenPath(commandLine.m_strFileName) : CString();
+
     if (!theSingleInstance.IsFirstInstance()) {
         theSingleInstance.ActivatePrevious(IDS_TITLE);
+        if (!path.IsEmpty())
+            HandOverPath(path);
         return FALSE;
     }
     AfxEnableControlContainer();
@@ -21,6 +58,7 @@ BOOL CVerifyApp::InitInstance()
     SetRegistryKey("Quenvik");
 
     CVerifyDlg dlg;
+    dlg.m_strPendingOpen = path;
     m_pMainWnd = &dlg;
     dlg.DoModal();
     // The program ends here rather than in a message loop of its own.

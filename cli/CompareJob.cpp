@@ -1,7 +1,6 @@
 #include "cli/ExitStatus.h"
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
-#include "platform/core/LineEscape.h"
 #include "platform/posix/StopSignals.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
@@ -18,8 +17,7 @@ public:
 
     void Difference(const char* kind, std::string_view relativePath, const char* reason) override
     {
-        m_out.RawLine(std::string(kind) + ": " + EscapeResultLine(relativePath) +
-                      (reason ? std::string(" (") + reason + ")" : std::string()));
+        m_out.RawLine(CompareDifferenceLine(kind, relativePath, reason).View());
     }
     void SummaryLine(const CString& text) override { m_out.RawLine(text.View()); }
 
@@ -65,17 +63,6 @@ private:
     bool m_bListed = false;
 };
 
-// The compare's own verdict, after the cumulative lines (since 3.4): a compare that lists changed
-// files may still end with a cumulative match (changes that cancel out, or files swapped).
-const char* CompareVerdictLine(const CompareCounts& counts)
-{
-    if (counts.Differs())
-        return "The tree differs from the record.";
-    if (counts.unreadable > 0)
-        return "The tree could not be compared whole: some files could not be read.";
-    return "The tree equals the record.";
-}
-
 }  // namespace
 
 int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerminalOutput& out)
@@ -99,6 +86,6 @@ int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerm
         return StoppedStatus(AfxStopSignal());
     }
     const CompareCounts counts = compare.Finish(result);
-    out.RawLine(CompareVerdictLine(counts));
+    out.RawLine(CompareVerdictLine(counts).View());
     return counts.Differs() ? kMismatch : counts.unreadable > 0 ? kReadError : kVerified;
 }

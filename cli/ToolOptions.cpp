@@ -5,6 +5,7 @@
 #include "cli/HelpText.h"
 #include "cli/TerminalOutput.h"
 #include "platform/core/LineEscape.h"
+#include "verify/AbsolutePath.h"
 #include "verify/records/OutputFile.h"
 
 #include <algorithm>
@@ -94,19 +95,6 @@ bool IsFileOfTheTree(const std::string& path, const std::string& directory)
         return false;
     const auto [treeEnd, fileAt] = std::mismatch(tree.begin(), tree.end(), file.begin(), file.end());
     return treeEnd == tree.end() && fileAt != file.end();
-}
-
-// The argument as the kernel reads it: ".." after a link leads up from the link's target, so
-// such a path is resolved on disk, not as text.
-std::string AbsoluteDirectory(const std::string& argument)
-{
-    const std::filesystem::path given = std::filesystem::absolute(argument);
-    std::error_code error;
-    const bool goesUp = std::any_of(given.begin(), given.end(), [](const auto& part) { return part == ".."; });
-    std::string path = (goesUp ? std::filesystem::canonical(given, error) : given.lexically_normal()).string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
 }
 
 // The product name and file version from the executable's own version record.
@@ -226,7 +214,7 @@ CToolRequest ParseToolArguments(int argc, char** argv)
         request.finished = kUsage;
         return request;
     }
-    o.directory = AbsoluteDirectory(*o.directory);
+    o.directory = AbsolutePath(*o.directory);
     for (const auto& [path, what] : {std::pair{&o.recordPath, "the record"}, {&o.sfvPath, "the SFV file"}, {&o.pdfPath, "the report"}}) {
         if (!path->empty() && IsFileOfTheTree(*path, *o.directory)) {
             PrintMessage("cannot write " + std::string(what) + " to " + *path + ": it is a file of the tree being read");

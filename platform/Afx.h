@@ -4,6 +4,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CPrintDialog.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CDialog.h"
 #include "platform/posix/CFile.h"
 #include "platform/posix/CFileReadPlan.h"

@@ -12,7 +12,7 @@ packages=(
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
   rhash strace
-  openbox desktop-file-utils appstream
+  openbox desktop-file-utils appstream shared-mime-info libxml2-utils
 )
 for option in "$@"; do
   case $option in

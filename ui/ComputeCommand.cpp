@@ -4,79 +4,11 @@
 #include "ui/VerifyDlg.h"
 
 #include "platform/core/CUserException.h"
+#include "ui/ResultShower.h"
 #include "ui/RunControls.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
-#include "verify/RunPace.h"
-
-namespace {
-// Often enough to see a long file move (at least four times a second), seldom enough to cost
-// the run nothing.
-constexpr std::chrono::milliseconds kProgressInterval(200);
-
-// The end of a long path, which names the file: "...photos/2024/img_0031.jpg".
-CString PathTail(const CString& path)
-{
-    constexpr int kKeep = 48;
-    int characters = 0;
-    for (int i = path.GetLength() - 1; i >= 0; --i) {
-        if ((static_cast<unsigned char>(path[i]) & 0xC0) == 0x80)
-            continue;  // never cut inside a UTF-8 sequence
-        if (++characters == kKeep)
-            return i == 0 ? path : "..." + path.Mid(i);
-    }
-    return path;
-}
-}  // namespace
-
-// The run as the window shows it: each file's line as soon as the file is read, and the file
-// being read with the run's progress in the status text.
-class CVerifyDlg::CResultShower : public CRunObserver
-{
-public:
-    CResultShower(CVerifyDlg& dialog, bool bFileByFile) : m_dialog(dialog), m_bFileByFile(bFileByFile) {}
-
-    void OnScanProgress(int nFilesFound, const CString&) override
-    {
-        m_dialog.m_nFilesFound = nFilesFound;
-        if (m_scanPace.Due(kProgressInterval))
-            ShowProgress("Listing files: " + CRunPace::FilesText(nFilesFound) + " found");
-    }
-    void OnFileStarted(int, const CString& strPath) override
-    {
-        m_dialog.m_strCurrentFile = strPath;
-        m_bReading = true;
-    }
-    void OnProgress(const CRunProgress& progress) override
-    {
-        if (!m_pace.IsStarted()) {
-            m_pace.Start();
-        } else if (++m_nSinceClock < 8 || (m_nSinceClock = 0, !m_pace.Due(kProgressInterval))) {
-            return;  // the clock only every 8th chunk or file: a fraction of a millisecond
-        }
-        CString text;
-        if (m_bReading) {  // before the first file, the current file is still the last run's
-            const int cut = m_dialog.m_strDirectory.GetLength();
-            const CString& path = m_dialog.m_strCurrentFile;
-            text = "Reading " + PathTail(cut < path.GetLength() ? path.Mid(cut) : path);
-        }
-        text += "\n" + CRunPace::DoneText(progress) + "\n" + m_pace.PaceText(progress);
-        ShowProgress(text);
-    }
-    void OnFileDone(const CFileDigest& digest) override
-    {
-        m_dialog.m_ResultList.AddString(FileResultLine(digest, m_dialog.m_strDirectory.GetLength(), m_bFileByFile));
-    }
-
-private:
-    void ShowProgress(const CString& text) { m_dialog.GetDlgItem(IDC_PROGRESS)->SetWindowText(text); }
-
-    CVerifyDlg& m_dialog;
-    bool m_bFileByFile;
-    CRunPace m_pace, m_scanPace;
-    bool m_bReading = false;
-    int m_nSinceClock = 0;
-};
+#include "verify/records/RunRecorder.h"
 
 void CVerifyDlg::OnOK()
 {
@@ -89,6 +21,7 @@ void CVerifyDlg::OnOK()
 
     // Ended on every way out, also when a file error leaves the run.
     CWaitCursor wait;
+    const CBusyScope busy(m_bBusy);
 
     m_ExpectedEdit.GetWindowText(m_strExpectedCrc);
     m_strExpectedCrc.MakeUpper();
@@ -107,7 +40,10 @@ void CVerifyDlg::OnOK()
     settings.bFileByFile = IsDlgButtonChecked(IDC_FILE_BY_FILE);
     settings.nJobs = m_nReadJobs;
     settings.bMeasureBytes = true;
-    CResultShower shower(*this, settings.bFileByFile);
+    // Each file's CRC is kept for Save Record, which offers the run once it has read every file.
+    ForgetRecordedRun();
+    auto recorder = std::make_unique<CRunRecorder>(m_strDirectory, true, false);
+    CResultShower shower(*this, m_strDirectory, settings.bFileByFile, true, recorder.get());
 
     BOOL bListed = FALSE;
     CRunResult result;
@@ -142,6 +78,8 @@ void CVerifyDlg::OnOK()
     }
 
     AddSummary();
+    if (result.ReadEverything())
+        KeepRecordedRun(std::move(recorder), result, m_strDirectory);
 
     m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);
     GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
@@ -156,7 +94,7 @@ BOOL CVerifyDlg::BuildFileList(CComputeRun* run)
     m_strResultsDirectory = m_strDirectory;
     m_nFilesFound = 0;
     m_nUnreadableFolders = 0;
-    CResultShower shower(*this, false);
+    CResultShower shower(*this, m_strDirectory, false);
     m_Scan = run ? run->Scan(m_FileList, shower) : ScanTree(m_strDirectory, m_FileList, &shower);
     // Left out as the scan has always done, but counted, so that the run can say so.
     m_nUnreadableFolders = static_cast<int>(m_Scan.unreadableFolders.size());

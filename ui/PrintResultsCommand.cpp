@@ -15,6 +15,7 @@ constexpr DWORD kPrintDialogFlags = PD_ALLPAGES | PD_NOSELECTION | PD_NOPAGENUMS
 
 void CVerifyDlg::OnPrintResults()
 {
+    const CBusyScope busy(m_bBusy);
     BeginWaitCursor();
     ReportResult result = ReportResult::Printed;
     {

@@ -18,14 +18,19 @@ LPCTSTR CVerifyDlg::BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt)
 
 void CVerifyDlg::OnSelectDirectory()
 {
+    const CBusyScope busy(m_bBusy);
     CString prompt;
     prompt.LoadString(IDS_SELECT_PROMPT);
-    if (LPCTSTR chosen = BrowseForDirectory(m_strDirectory, prompt)) {
-        m_strDirectory = chosen;
-        CString title;
-        title.LoadString(IDS_TITLE);
-        SetWindowText(title + m_strDirectory);
-        AfxGetApp()->WriteProfileString("USERSETTINGS", "SAVEDPATH", m_strDirectory);
-    }
+    if (LPCTSTR chosen = BrowseForDirectory(m_strDirectory, prompt))
+        SetDirectory(chosen);
     GetDlgItem(IDOK)->SetFocus();
+}
+
+void CVerifyDlg::SetDirectory(const CString& directory)
+{
+    m_strDirectory = directory;
+    CString title;
+    title.LoadString(IDS_TITLE);
+    SetWindowText(title + m_strDirectory);
+    AfxGetApp()->WriteProfileString("USERSETTINGS", "SAVEDPATH", m_strDirectory);
 }

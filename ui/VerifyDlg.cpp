@@ -1,6 +1,7 @@
 #include "ui/VerifyDlg.h"
 
 #include "about/VersionAboutDlg.h"
+#include "verify/records/RunRecorder.h"
 
 BEGIN_MESSAGE_MAP(CVerifyDlg, CDialog)
 ON_WM_SYSCOMMAND()
@@ -12,15 +13,17 @@ ON_BN_CLICKED(IDC_WHOLE_DISK, OnWholeDisk)
 ON_BN_CLICKED(IDOK, OnOK)
 ON_BN_CLICKED(IDC_FILE_BY_FILE, OnFileByFile)
 ON_BN_CLICKED(IDC_PRINT_RESULTS, OnPrintResults)
+ON_MESSAGE(WM_COPYDATA, OnCopyData)
+ON_MESSAGE(WM_OPEN_PENDING, OnOpenPending)
 END_MESSAGE_MAP()
 
 CVerifyDlg::CVerifyDlg(CWnd* pParent)
     : CDialog(IDD, pParent), m_bCrcUnknown(FALSE), m_hIcon(AfxFindIcon(IDR_MAINFRAME)), m_FileList(10),
-      m_nUnreadableFolders(0), m_nFilesFound(0), m_nReadJobs(0)
+      m_nUnreadableFolders(0), m_nFilesFound(0), m_nReadJobs(0), m_bBusy(false)
 {
 }
 
-CVerifyDlg::~CVerifyDlg() = default;
+CVerifyDlg::~CVerifyDlg() = default;  // here, where CRunRecorder is complete
 
 void CVerifyDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -58,6 +61,9 @@ BOOL CVerifyDlg::OnInitDialog()
     m_bCrcUnknown = FALSE;
     m_ExpectedEdit.LimitText(8);
     CheckRadioButton(IDC_WHOLE_DISK, IDC_FILE_BY_FILE, IDC_WHOLE_DISK);
+    // The command line's path, once the window is up.
+    if (!m_strPendingOpen.IsEmpty())
+        PostMessageA(m_hWnd, WM_OPEN_PENDING, 0, 0);
     return TRUE;  // the focus goes to the first tab stop, the Expected CRC field
 }
 
@@ -70,6 +76,10 @@ void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
         dlgAbout.DoModal();
     } else if ((nID & 0xFFF0) == IDM_COPYRESULTS) {
         OnCopyResults();
+    } else if ((nID & 0xFFF0) == IDM_SAVERECORD) {
+        OnSaveRecord();
+    } else if ((nID & 0xFFF0) == IDM_COMPARERECORD) {
+        OnCompareWithRecord();
     } else {
         Default();
     }
@@ -82,6 +92,11 @@ void CVerifyDlg::AddCopyResultsEntry()
         strCopyMenu.LoadString(IDS_COPY_RESULTS);
         pSysMenu->AppendMenu(MF_SEPARATOR);
         pSysMenu->AppendMenu(MF_STRING, IDM_COPYRESULTS, strCopyMenu);
+        CString strSaveMenu, strCompareMenu;
+        strSaveMenu.LoadString(IDS_SAVE_RECORD);
+        strCompareMenu.LoadString(IDS_COMPARE_WITH_RECORD);
+        pSysMenu->AppendMenu(MF_STRING | MF_GRAYED, IDM_SAVERECORD, strSaveMenu);
+        pSysMenu->AppendMenu(MF_STRING, IDM_COMPARERECORD, strCompareMenu);
     }
 }
 

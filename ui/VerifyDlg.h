@@ -3,10 +3,15 @@
 #include "crc/Crc32.h"
 #include "platform/Afx.h"
 #include "res/resource.h"
+#include "ui/BusyScope.h"
 #include "ui/HexEdit.h"
+#include "verify/RunResult.h"
 #include "verify/TreeScan.h"
 
+#include <memory>
+
 class CComputeRun;
+class CRunRecorder;
 
 class CVerifyDlg : public CDialog
 {
@@ -15,6 +20,14 @@ public:
     ~CVerifyDlg() override;
 
     enum { IDD = IDD_VERIFY_DIALOG };
+    // What a later start hands over (WM_COPYDATA's dwData): the absolute path it was given.
+    static constexpr UINT_PTR kOpenPathData = 0x51564F50;
+    // The answers to it: taken, or refused because a run or another command is going on.
+    static constexpr LRESULT kOpenTaken = 1;
+    static constexpr LRESULT kOpenRefusedBusy = 2;
+    // The dialog's own message: open m_strPendingOpen (posted, so that it runs after the
+    // message that asked for it).
+    static constexpr UINT WM_OPEN_PENDING = WM_APP + 1;
 
     CListBox m_SortList;
     CHexEdit m_ExpectedEdit;
@@ -36,6 +49,29 @@ public:
     int m_nFilesFound;
     // Files read at once by a run, its own included: 1 one after another, 0 as the device suits.
     int m_nReadJobs;
+    // A command is going on (a run, its dialogs and message boxes): a path handed over is refused.
+    bool m_bBusy;
+    // The last run, when it read every file: what Save Record writes.
+    std::unique_ptr<CRunRecorder> m_pRecorder;
+    CRunResult m_recordedResult;
+    CString m_strRecordedDirectory;
+    // A path to open once the window is up (the command line's) or once the current message
+    // is handled (a later start's).
+    CString m_strPendingOpen;
+
+    // Save Record: the last complete run as a record, through a Save As dialog.
+    void OnSaveRecord();
+    // Compare with Record: a record chosen in an Open dialog, compared with the selected
+    // directory (or the record's own when none is selected).
+    void OnCompareWithRecord();
+    // Reads `recordPath` and compares the tree with it: the selected directory's when
+    // `bSelectedDirectory` and one is selected, else the record's own. A record that cannot be
+    // used is a message box, and the list stays as it was.
+    void CompareWithRecord(const CString& recordPath, bool bSelectedDirectory);
+    // `quenvik PATH` and a later start's path: a folder is selected, a record compared with.
+    void OpenPath(const CString& path);
+    // The selected directory: shown in the title and kept for the next start.
+    void SetDirectory(const CString& directory);
 
     // The directory scan: every file below m_strDirectory, in the fixed order; by `run` when
     // given, so that it starts reading the files found.
@@ -62,6 +98,11 @@ protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
     void AddCopyResultsEntry();
     void OnCopyResults();
+    // Save Record is offered only while a complete run is kept.
+    void KeepRecordedRun(std::unique_ptr<CRunRecorder> recorder, const CRunResult& result, const CString& directory);
+    void ForgetRecordedRun();
+    LRESULT OnCopyData(WPARAM, LPARAM lParam);
+    LRESULT OnOpenPending(WPARAM, LPARAM);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnCrcUnknown();
@@ -72,4 +113,5 @@ protected:
 
 private:
     class CResultShower;
+    class CListCompareSink;
 };

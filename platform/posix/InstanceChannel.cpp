@@ -1,6 +1,7 @@
 #include "platform/posix/InstanceChannel.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <poll.h>
@@ -49,11 +50,36 @@ std::string AfxUnescapeChannelLine(std::string_view line)
     return text;
 }
 
+std::string AfxCopyDataRequest(unsigned long long kind, std::string_view bytes)
+{
+    return "COPYDATA " + std::to_string(kind) + " " + AfxEscapeChannelLine(bytes) + "\n";
+}
+
+long long AfxCopyDataAnswer(std::string_view answer)
+{
+    long long value = 0;
+    std::from_chars(answer.data(), answer.data() + answer.size(), value);
+    return value;
+}
+
+bool AfxParseCopyDataRequest(std::string_view line, unsigned long long* kind, std::string* bytes)
+{
+    constexpr std::string_view head = "COPYDATA ";
+    if (line.substr(0, head.size()) != head)
+        return false;
+    line.remove_prefix(head.size());
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), *kind);
+    if (error != std::errc() || end == line.data() || end == line.data() + line.size() || *end != ' ')
+        return false;
+    *bytes = AfxUnescapeChannelLine(line.substr(static_cast<std::size_t>(end - line.data()) + 1));
+    return true;
+}
+
 bool AfxAskInstanceChannel(const CString& socketPath, const std::string& request, std::string* answer)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(socketPath.GetLength()) >= sizeof address.sun_path)
+    if (static_cast<std::size_t>(socketPath.GetLength()) >= sizeof address.sun_path || request.size() > kMaxChannelRequest)
         return false;
     std::memcpy(address.sun_path, socketPath.GetString(), static_cast<std::size_t>(socketPath.GetLength()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

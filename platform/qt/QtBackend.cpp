@@ -6,6 +6,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtAccessibleInterfaces.h"
 #include "platform/qt/QtAnnouncement.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtFolderBrowser.h"
 #include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtInstanceServer.h"
@@ -21,6 +22,8 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -120,6 +123,33 @@ std::optional<CString> CQtBackend::BrowseForFolder(FolderBrowserSession& session
 
 INT_PTR CQtBackend::PrintDialog(PRINTDLG& request) { return RunQtPrintDialog(request, WindowOf(request.hwndOwner)); }
 
+std::optional<CString> CQtBackend::FileDialog(const FileDialogRequest& request)
+{
+    return RunQtFileDialog(request, WindowOf(request.owner));
+}
+
+void CQtBackend::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QPointer<QtDialogWindow> peer = WindowOf(window);
+    if (!peer)
+        return;  // no window on screen that could take it
+    QTimer::singleShot(0, peer, [peer, message, wParam, lParam] {
+        if (HWND state = peer->State())
+            CWnd::AfxCallWindow(state, message, wParam, lParam);
+    });
+}
+
+std::optional<LRESULT> CQtBackend::SendToInstanceHolder(const COPYDATASTRUCT& data)
+{
+    if (m_strInstanceSocket.IsEmpty())
+        return std::nullopt;
+    std::string answer;
+    const std::string bytes(static_cast<const char*>(data.lpData), data.cbData);
+    if (!AfxAskInstanceChannel(m_strInstanceSocket, AfxCopyDataRequest(data.dwData, bytes), &answer))
+        return std::nullopt;
+    return AfxCopyDataAnswer(answer);
+}
+
 CProfileStore& CQtBackend::ProfileStore() { return *m_settings; }
 
 void CQtBackend::UpdateDisplay()
@@ -173,13 +203,23 @@ void CQtBackend::InstanceLockFound(const CString& lockPath, bool heldHere)
         return;
     }
     // Front to back: the innermost dialog (a message box's owner, say) first.
-    m_instanceServer = std::make_unique<QtInstanceServer>(QString::fromUtf8(socket.GetString()), [this] {
-        std::vector<QWidget*> windows;
-        for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
-            if ((*it)->isVisible())
-                windows.push_back(*it);
-        return windows;
-    });
+    m_instanceServer = std::make_unique<QtInstanceServer>(
+        QString::fromUtf8(socket.GetString()),
+        [this] {
+            std::vector<QWidget*> windows;
+            for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+                if ((*it)->isVisible())
+                    windows.push_back(*it);
+            return windows;
+        },
+        [](UINT_PTR kind, const std::string& bytes) -> LRESULT {
+            // Another process's bytes, for the main window to judge; none yet, nobody takes them.
+            CWnd* main = AfxGetMainWnd();
+            if (!main || !main->m_hWnd)
+                return 0;
+            const COPYDATASTRUCT data{kind, static_cast<DWORD>(bytes.size()), bytes.data()};
+            return CWnd::AfxCallWindow(main->m_hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        });
 }
 
 void CQtBackend::ShowHelp(const CString& path)

@@ -35,6 +35,11 @@ public:
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override;
     INT_PTR PrintDialog(PRINTDLG& request) override;
+    std::optional<CString> FileDialog(const FileDialogRequest& request) override;
+    // Through Qt's event queue, to a window that still exists then.
+    void PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Over the instance channel, to the lock holder's main window.
+    std::optional<LRESULT> SendToInstanceHolder(const COPYDATASTRUCT& data) override;
     // At most every few dozen milliseconds: list views catch up, the screen is repainted and
     // the input that arrived meanwhile is seen (and dropped by the input gate).
     void UpdateDisplay() override;

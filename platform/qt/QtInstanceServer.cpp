@@ -24,8 +24,9 @@ constexpr int kIdleMs = 1000;
 
 }  // namespace
 
-QtInstanceServer::QtInstanceServer(const QString& socketPath, std::function<std::vector<QWidget*>()> windows)
-    : m_server(new QLocalServer(this)), m_windows(std::move(windows))
+QtInstanceServer::QtInstanceServer(const QString& socketPath, std::function<std::vector<QWidget*>()> windows,
+                                   CopyDataHandler copyData)
+    : m_server(new QLocalServer(this)), m_windows(std::move(windows)), m_copyData(std::move(copyData))
 {
     QLocalServer::removeServer(socketPath);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -70,12 +71,21 @@ bool QtInstanceServer::IsListening() const { return m_server->isListening(); }
 void QtInstanceServer::Answer(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > 256)  // no request is that long
+        if (static_cast<std::size_t>(socket->bytesAvailable()) >= kMaxChannelRequest)  // no request is that long
             socket->disconnectFromServer();
         return;
     }
-    const QByteArray request = socket->readLine().trimmed();
-    if (request == "LIST") {
+    QByteArray line = socket->readLine(static_cast<qint64>(kMaxChannelRequest) + 1);
+    if (line.endsWith('\n'))
+        line.chop(1);
+    const QByteArray request = line.trimmed();
+    unsigned long long kind = 0;
+    std::string bytes;
+    if (AfxParseCopyDataRequest(std::string_view(line.constData(), static_cast<std::size_t>(line.size())), &kind, &bytes)) {
+        // The bytes as they came: a path may end in a space.
+        const long long answer = m_copyData ? m_copyData(kind, bytes) : 0;
+        socket->write(QByteArray::number(answer) + '\n');
+    } else if (request == "LIST") {
         m_listed = m_windows();
         QByteArray answer;
         for (QWidget* window : m_listed)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QLocalServer;
@@ -16,9 +17,14 @@ class QWidget;
 class QtInstanceServer : public QObject
 {
 public:
-    // `windows` gives the program's visible top-level windows, front to back. Replaces whatever
-    // file lies at `socketPath`: only the lock holder serves, so any socket there is stale.
-    QtInstanceServer(const QString& socketPath, std::function<std::vector<QWidget*>()> windows);
+    // The answer to bytes a later start hands over (COPYDATA): kind, bytes.
+    using CopyDataHandler = std::function<long long(unsigned long long, const std::string&)>;
+
+    // `windows` gives the program's visible top-level windows, front to back; `copyData` takes
+    // what a later start hands over. Replaces whatever file lies at `socketPath`: only the lock
+    // holder serves, so any socket there is stale.
+    QtInstanceServer(const QString& socketPath, std::function<std::vector<QWidget*>()> windows,
+                     CopyDataHandler copyData = nullptr);
     ~QtInstanceServer() override;
 
     bool IsListening() const;
@@ -30,6 +36,7 @@ private:
 
     QLocalServer* m_server;
     std::function<std::vector<QWidget*>()> m_windows;
+    CopyDataHandler m_copyData;
     std::vector<QWidget*> m_listed;  // the windows of the last LIST, by number
     int m_nServed = 0;               // connections open now
 };

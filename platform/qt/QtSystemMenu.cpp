@@ -21,6 +21,7 @@ std::optional<UINT> RunQtSystemMenu(const WindowState& dialog, QWidget* parent, 
         }
         QAction* action = menu.addAction(QString::fromUtf8(item.text.GetString(), item.text.GetLength()));
         action->setData(item.id);
+        action->setEnabled(!(item.flags & MF_GRAYED));
     }
     const QAction* chosen = menu.exec(globalPosition);
     if (!chosen)
@@ -34,7 +35,7 @@ std::optional<UINT> QtSystemMenuShortcut(const WindowState& dialog, const QKeyEv
     for (const MenuItem& item : dialog.systemMenu) {
         const std::string_view text = item.text.View();
         const std::size_t tab = text.find('\t');
-        if ((item.flags & MF_SEPARATOR) || tab == std::string_view::npos)
+        if ((item.flags & (MF_SEPARATOR | MF_GRAYED)) || tab == std::string_view::npos)
             continue;
         const std::string_view keys = text.substr(tab + 1);
         const QKeySequence shortcut = QKeySequence::fromString(

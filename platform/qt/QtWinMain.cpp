@@ -16,6 +16,10 @@ int AfxWinMain(int argc, char** argv)
         AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     QApplication application(argc, argv);
     CWinApp* app = AfxGetApp();
+    // What Qt left of the command line: its own options are gone.
+    app->m_arguments.clear();
+    for (int i = 1; i < argc; ++i)
+        app->m_arguments.emplace_back(argv[i]);
     QApplication::setApplicationName(QString::fromUtf8(app->m_strAppName.GetString()));
 
     if (!app->m_strAppID.IsEmpty())

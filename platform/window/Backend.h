@@ -11,6 +11,8 @@
 class CDesktopWindows;
 class CDialog;
 struct PRINTDLG;
+struct FileDialogRequest;
+struct COPYDATASTRUCT;
 struct BROWSEINFOA;
 struct ITEMIDLIST;
 
@@ -63,6 +65,12 @@ public:
     // confirms; for a print dialog, request.hDC is then the chosen printer's device context,
     // owned by the caller. Without a window system nobody answers: IDCANCEL.
     virtual INT_PTR PrintDialog(PRINTDLG& /*request*/) { return IDCANCEL; }
+    // Shows the Open or Save As dialog (platform/window/CFileDialog.h): the full path chosen,
+    // or nothing on cancel. Without a window system nobody answers.
+    virtual std::optional<CString> FileDialog(const FileDialogRequest& /*request*/) { return std::nullopt; }
+    // Delivers `message` to `window` once the current message and those before it are handled
+    // (PostMessage). Without an event loop it is delivered at once.
+    virtual void PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Lets the screen catch up during a long synchronous command, at most every few dozen
     // milliseconds. What a person does meanwhile is dropped, except asking to stop (Escape, the
     // OK button) or to close the window: either stops the command's long work (StopRequested),
@@ -79,6 +87,9 @@ public:
     // (heldHere) or is held by another: the backend may serve its windows to later starts, or
     // ask the holder for its windows (platform/posix/InstanceChannel.h).
     virtual void InstanceLockFound(const CString& /*lockPath*/, bool /*heldHere*/) {}
+    // Hands `data` to the program's main window in the process that holds the instance lock
+    // (WM_COPYDATA there); its answer, or nothing when nobody answers.
+    virtual std::optional<LRESULT> SendToInstanceHolder(const COPYDATASTRUCT& /*data*/) { return std::nullopt; }
     // Shows the program's manual (the help file at `path`) in a help window.
     virtual void ShowHelp(const CString& /*path*/) {}
 };
@@ -99,3 +110,5 @@ void AfxPopActiveDialog(HWND dialog);
 HWND AfxGetActiveDialogWindow();
 
 BOOL MessageBeep(UINT type);
+// Queues `message` for `window` (CBackend::PostMessage; defined with CWnd, which delivers it).
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -14,12 +14,8 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
 
 INT_PTR CPrintDialog::DoModal()
 {
-    if (!m_pd.hwndOwner) {
-        if (HWND active = AfxGetActiveDialogWindow())
-            m_pd.hwndOwner = active;
-        else if (CWnd* main = AfxGetMainWnd())
-            m_pd.hwndOwner = main->m_hWnd;
-    }
+    if (!m_pd.hwndOwner)
+        m_pd.hwndOwner = AfxGetCommonDialogOwner();
     m_pd.hDC = nullptr;
     const INT_PTR result = AfxGetBackend().PrintDialog(m_pd);
     if (result != IDOK && m_pd.hDC) {

@@ -84,4 +84,11 @@ CWinApp* AfxGetApp()
 }
 
 CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
+HWND AfxGetCommonDialogOwner()
+{
+    if (HWND active = AfxGetActiveDialogWindow())
+        return active;
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->m_hWnd : nullptr;
+}
 LPCTSTR AfxGetAppName() { return AfxGetApp()->m_strAppName; }

@@ -2,6 +2,9 @@
 // The application object: its name, its main window and the per-user profile store.
 #include "platform/window/AppName.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/CommandLineInfo.h"
+
+#include <vector>
 
 // The standard help command (F1 in a dialog).
 constexpr UINT ID_HELP = 0xE146;
@@ -20,6 +23,8 @@ public:
     // The desktop entry that stands for the program (its reverse-DNS id): the desktop shows
     // that entry's name and icon for the program's windows.
     void SetAppID(LPCTSTR id) { m_strAppID = id; }
+    // Fills `info` from the command line's arguments (m_arguments).
+    void ParseCommandLine(CCommandLineInfo& info) const { info.Parse(m_arguments); }
     // The three-dimensional look of dialog controls: the window system's own look here.
     BOOL Enable3dControlsStatic() { return TRUE; }
 
@@ -36,11 +41,16 @@ public:
     // <prefix>/<folder>/<name> (bin/ when installed, app/ in the build tree).
     CString m_strHelpFilePath;
     CString m_strAppID;
+    // The command line after the program's name, without what the window system took (-platform, ...).
+    std::vector<CString> m_arguments;
     CWnd* m_pMainWnd = nullptr;
 };
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// The window a common dialog without an owner of its own belongs to: the innermost dialog, else
+// the main window (null when there is neither).
+HWND AfxGetCommonDialogOwner();
 // The application name the executable's path gives: its file name without the extension.
 CString AfxAppNameFromPath(const CString& path);
 // The help file of the executable at `path`.

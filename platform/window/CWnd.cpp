@@ -169,6 +169,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
                 (this->*e->pfn.pfn_vwww)(static_cast<UINT>(wParam), LOWORD(static_cast<WPARAM>(lParam)),
                                          HIWORD(static_cast<WPARAM>(lParam)));
                 break;
+            case AfxSig_lwl:
+                *result = (this->*e->pfn.pfn_lwl)(wParam, lParam);
+                break;
             case AfxSig_end:
                 break;
             }
@@ -255,3 +258,16 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 }
 
 int GetSystemMetrics(int index) { return (index == SM_CXICON || index == SM_CYICON) ? 32 : 0; }
+
+void CBackend::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd::AfxCallWindow(window, message, wParam, lParam);
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!window)
+        return FALSE;
+    AfxGetBackend().PostMessage(window, message, wParam, lParam);
+    return TRUE;
+}

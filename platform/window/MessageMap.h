@@ -13,6 +13,7 @@ enum AfxSig
     AfxSig_vwl,   // void (UINT, LPARAM)
     AfxSig_hv,    // HCURSOR ()
     AfxSig_vwww,  // void (UINT, UINT, UINT)
+    AfxSig_lwl,   // LRESULT (WPARAM, LPARAM)
 };
 
 union AfxHandler
@@ -21,6 +22,7 @@ union AfxHandler
     void (CCmdTarget::*pfn_vwl)(UINT, LPARAM);
     HCURSOR (CCmdTarget::*pfn_hv)();
     void (CCmdTarget::*pfn_vwww)(UINT, UINT, UINT);
+    LRESULT (CCmdTarget::*pfn_lwl)(WPARAM, LPARAM);
 };
 
 struct AFX_MSGMAP_ENTRY
@@ -73,6 +75,10 @@ protected:                                             \
 #define ON_WM_QUERYDRAGICON()                              \
     {WM_QUERYDRAGICON, 0, 0, 0, AfxSig_hv,                 \
      AfxHandler{.pfn_hv = static_cast<HCURSOR (CCmdTarget::*)()>(&ThisClass::OnQueryDragIcon)}},
+// Any message, to a handler that takes its parameters as they come and answers it.
+#define ON_MESSAGE(message, fn)                            \
+    {(message), 0, 0, 0, AfxSig_lwl,                       \
+     AfxHandler{.pfn_lwl = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::fn)}},
 #define ON_WM_CHAR()                                       \
     {WM_CHAR, 0, 0, 0, AfxSig_vwww,                        \
      AfxHandler{.pfn_vwww = static_cast<void (CCmdTarget::*)(UINT, UINT, UINT)>(&ThisClass::OnChar)}},

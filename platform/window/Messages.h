@@ -15,8 +15,19 @@ constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_COPYDATA = 0x004A;  // lParam: a COPYDATASTRUCT another process handed over
+constexpr UINT WM_APP = 0x8000;       // the program's own messages start here
 constexpr UINT WM_COPY = 0x0301;   // a list box: every line onto the clipboard
 constexpr UINT WM_PASTE = 0x0302;
+
+// What WM_COPYDATA carries: a number saying what the bytes are, and the bytes. They are another
+// process's, valid only during the call.
+struct COPYDATASTRUCT
+{
+    UINT_PTR dwData;
+    DWORD cbData;
+    const void* lpData;
+};
 
 constexpr WPARAM ICON_SMALL = 0;
 constexpr WPARAM ICON_BIG = 1;

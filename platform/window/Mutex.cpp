@@ -31,3 +31,8 @@ BOOL CloseHandle(HANDLE handle)
     delete static_cast<CInstanceLock*>(handle);
     return TRUE;
 }
+
+LRESULT AfxSendToMutexHolder(const COPYDATASTRUCT& data)
+{
+    return AfxGetBackend().SendToInstanceHolder(data).value_or(-1);
+}

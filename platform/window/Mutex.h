@@ -14,3 +14,8 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 // After success GetLastError is ERROR_ALREADY_EXISTS exactly when another process holds the name.
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
 BOOL CloseHandle(HANDLE handle);
+
+struct COPYDATASTRUCT;
+// Sends WM_COPYDATA with `data` to the main window of the process that holds the mutex `name`
+// (the first instance): its answer, or -1 when nobody answered or nothing could be sent.
+LRESULT AfxSendToMutexHolder(const COPYDATASTRUCT& data);

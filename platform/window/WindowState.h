@@ -47,7 +47,7 @@ public:
 
 struct MenuItem
 {
-    UINT flags;  // MF_STRING or MF_SEPARATOR
+    UINT flags;  // MF_STRING or MF_SEPARATOR, with MF_GRAYED for an entry that cannot be chosen
     UINT id;
     CString text;
 };

@@ -1,10 +1,13 @@
 // `cmake --install` into a fresh prefix: the programs, the manual where the program looks for it,
 // the man pages, the icon in the hicolor theme, the metainfo and a desktop entry whose Exec line
-// names the installed program; the desktop entry and the metainfo pass their validators.
+// names the installed program and opens folders and records; the desktop entry and the metainfo
+// pass their validators, and the record's MIME type is found by its name and by its first line.
 #include "platform/window/CWinApp.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
+
+#include <QMimeDatabase>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +54,9 @@ TEST(InstallTest, APrefixGetsTheProgramsTheirManualAndTheDesktopFiles)
 
     const std::string entryPath = root + "/share/applications/" + id + ".desktop";
     const std::string entry = Contents(entryPath);
-    EXPECT_NE(entry.find("\nExec=\"" + program + "\"\n"), std::string::npos) << entry;
+    // One path from the file manager: a folder or a record.
+    EXPECT_NE(entry.find("\nExec=\"" + program + "\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nMimeType=inode/directory;application/x-quenvik-record;\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=" + id + "\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nCategories=Utility;\n"), std::string::npos) << entry;
 
@@ -64,4 +69,45 @@ TEST(InstallTest, APrefixGetsTheProgramsTheirManualAndTheDesktopFiles)
             << "appstreamcli validate";
     else
         std::printf("NOTE: appstreamcli is not installed; the metainfo was not validated\n");
+}
+
+// The record's type as a desktop sees it once the package's trigger has updated the database:
+// by the extension, and by the first line when the name says nothing.
+TEST(InstallTest, TheRecordsMimeTypeIsFoundByItsNameAndItsFirstLine)
+{
+    TempTree prefix;
+    const std::string root = prefix.MakeDir("prefix");
+    ASSERT_EQ(Quietly("'" CMAKE_COMMAND "' --install '" BUILD_DIR "' --prefix '" + root + "'"), 0);
+    const std::string package = root + "/share/mime/packages/" QUENVIK_APP_ID ".xml";
+    ASSERT_TRUE(std::filesystem::is_regular_file(package)) << package;
+    if (!OnPath("update-mime-database")) {
+        std::printf("NOTE: update-mime-database is not installed; the MIME type was not checked\n");
+        return;
+    }
+    if (OnPath("xmllint")) {
+        EXPECT_EQ(Quietly("xmllint --noout '" + package + "'"), 0) << "xmllint " << package;
+    }
+    // It reports a file out of form on stderr only, and still exits with 0.
+    const std::string errors = prefix.Path("update-errors");
+    ASSERT_EQ(std::system(("update-mime-database '" + root + "/share/mime' >/dev/null 2>'" + errors + "'").c_str()), 0);
+    const std::string said = Contents(errors);
+    EXPECT_EQ(said.find("rror"), std::string::npos) << said;
+    EXPECT_EQ(said.find("arning"), std::string::npos) << said;
+
+    prefix.Write("disc.qvr", "anything\n");
+    prefix.Write("renamed", "Quenvik record 1\ndirectory: /media/disc\n");
+    prefix.Write("notes", "Quenvik notes\n");
+    // Read from the prefix and the system's database (for the parent types) only.
+    ::setenv("XDG_DATA_DIRS", (root + "/share:/usr/share").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", prefix.Path("no-data-home").c_str(), 1);
+    QMimeDatabase types;
+    const struct
+    {
+        const char* file;
+        const char* type;
+    } cases[] = {{"disc.qvr", "application/x-quenvik-record"},
+                 {"renamed", "application/x-quenvik-record"},
+                 {"notes", "text/plain"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(types.mimeTypeForFile(QString::fromStdString(prefix.Path(c.file))).name().toStdString(), c.type) << c.file;
 }

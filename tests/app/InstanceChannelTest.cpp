@@ -1,6 +1,7 @@
 // Without X11 a second start asks the lock holder over the instance channel: the holder (a child
 // process on offscreen Qt widgets) lists its windows, the program's search finds the main dialog
-// among them, and the holder brings exactly that window forward. A stale socket is replaced.
+// among them, and the holder brings exactly that window forward. A stale socket is replaced. A
+// later start of the program hands its path to the holder, which opens it.
 #include "tests/support/RecordingBackend.h"
 #include "app/SingleInstance.h"
 #include "platform/posix/InstanceChannel.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <filesystem>
 #include <vector>
 #include <poll.h>
@@ -43,9 +46,9 @@ private:
     int m_fd;
 };
 
-// The first instance: takes the lock, shows the main dialog and in front of it another window,
-// reports 'R' when ready and 'A' whenever the dialog is activated; runs until killed.
-[[noreturn]] void RunHolder(int report)
+// The first instance, in a child process: takes the lock, shows the main dialog as the main
+// window, has `ready` do what the test needs, reports 'R' and runs until killed or quit.
+[[noreturn]] void RunAsHolder(int report, const std::function<void(CVerifyDlg&)>& ready)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -59,19 +62,27 @@ private:
         ::_exit(3);
     CVerifyDlg dialog;
     dialog.Create();
-    QtDialogWindow* window = CQtBackend::WindowOf(dialog.m_hWnd);
-    window->ShowAndActivate();
-    QWidget other;
-    other.setWindowTitle("Other window");
-    other.show();
-    other.activateWindow();
-    if (!QTest::qWaitForWindowActive(&other))
-        ::_exit(4);
-    ActivationReporter reporter(report);
-    window->installEventFilter(&reporter);
+    AfxGetApp()->m_pMainWnd = &dialog;
+    CQtBackend::WindowOf(dialog.m_hWnd)->ShowAndActivate();
+    ready(dialog);
     (void)!::write(report, "R", 1);
     QApplication::exec();
     ::_exit(0);
+}
+
+// The holder for the window search: another window in front of the main dialog, and 'A'
+// reported whenever the dialog is activated.
+[[noreturn]] void RunHolder(int report)
+{
+    RunAsHolder(report, [report](CVerifyDlg& dialog) {
+        auto* other = new QWidget;  // lives as long as the process
+        other->setWindowTitle("Other window");
+        other->show();
+        other->activateWindow();
+        if (!QTest::qWaitForWindowActive(other))
+            ::_exit(4);
+        CQtBackend::WindowOf(dialog.m_hWnd)->installEventFilter(new ActivationReporter(report));
+    });
 }
 
 char ReadByte(int fd, int timeoutMs)
@@ -171,4 +182,94 @@ TEST(InstanceChannelLineTest, TitlesSurviveTheirOneLineForm)
         EXPECT_EQ(AfxUnescapeChannelLine(line), title);
     }
     EXPECT_EQ(AfxInstanceSocketPath("/run/user/1/Quenvik Calculation - .lock"), "/run/user/1/Quenvik Calculation - .socket");
+}
+
+namespace {
+// The holder for a later start that hands it a record: reports the result list's lines (each
+// ended by '\n', the whole by '\0') once the compare has its verdict, and quits.
+[[noreturn]] void RunCompareHolder(int report)
+{
+    RunAsHolder(report, [report](CVerifyDlg& dialog) {
+        auto* poll = new QTimer;  // lives as long as the process
+        QObject::connect(poll, &QTimer::timeout, [&dialog, report] {
+            const int count = dialog.m_ResultList.GetCount();
+            CString last;
+            if (count == 0 || (dialog.m_ResultList.GetText(count - 1, last), last.Find("The tree ") != 0))
+                return;
+            std::string lines;
+            for (int i = 0; i < count; ++i) {
+                CString line;
+                dialog.m_ResultList.GetText(i, line);
+                lines += std::string(line.View()) + "\n";
+            }
+            lines += '\0';
+            (void)!::write(report, lines.data(), lines.size());
+            QApplication::quit();
+        });
+        poll->start(20);
+    });
+}
+}  // namespace
+
+TEST_F(InstanceChannelTest, ASecondStartHandsItsRecordToTheFirstWhichComparesItsTree)
+{
+    TempTree tree;
+    tree.Write("disc/a", "first");
+    const std::string record = tree.Write("disc.qvr", "Quenvik record 1\ndirectory: " + tree.Path("disc") +
+                                                          "\ndate: 2026-12-16T05:40:12Z\nfiles: 1\n"
+                                                          "cumulative: 6D8E11A8\n6D8E11A8 a\n");
+    tree.Write("disc/a", "First");
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(pipeFds[0]);
+        RunCompareHolder(pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    const int report = pipeFds[0];
+    ASSERT_EQ(ReadByte(report, 30000), 'R') << "the holder did not come up";
+
+    // The program as a file manager starts it, from another working directory and with a
+    // relative path: it hands the record over and ends.
+    const pid_t second = ::fork();
+    if (second == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (::chdir(tree.Root().c_str()) != 0)
+            ::_exit(126);
+        ::execl(QUENVIK_PROGRAM, QUENVIK_PROGRAM, "disc.qvr", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(second, &status, 0), second);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::string lines;
+    for (char c; (c = ReadByte(report, 30000)) != 0;)
+        lines += c;
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), "changed: a") << lines;
+    EXPECT_NE(lines.find("\nThe tree differs from the record.\n"), std::string::npos) << lines;
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(report);
+}
+
+TEST(InstanceChannelLineTest, HandedOverBytesSurviveTheirOneLineForm)
+{
+    for (const std::string bytes : {"/media/disc", "/a path ending in a space ", "/two\nlines\\r\r", "/Ærø"}) {
+        const std::string request = AfxCopyDataRequest(42, bytes);
+        ASSERT_EQ(request.find('\n'), request.size() - 1) << request;
+        unsigned long long kind = 0;
+        std::string back;
+        ASSERT_TRUE(AfxParseCopyDataRequest(std::string_view(request).substr(0, request.size() - 1), &kind, &back));
+        EXPECT_EQ(kind, 42u);
+        EXPECT_EQ(back, bytes);
+    }
+    unsigned long long kind = 0;
+    std::string bytes;
+    for (const char* line : {"LIST", "COPYDATA", "COPYDATA x /a", "COPYDATA 1", "COPYDATA 1/a", "COPYDATA -1 /a"})
+        EXPECT_FALSE(AfxParseCopyDataRequest(line, &kind, &bytes)) << line;
+    EXPECT_EQ(AfxCopyDataAnswer("2\n"), 2);
+    EXPECT_EQ(AfxCopyDataAnswer(""), 0);
 }

@@ -95,6 +95,12 @@ std::optional<CString> CRecordingBackend::BrowseForFolder(FolderBrowserSession& 
     return onBrowseForFolder(session);
 }
 
+std::optional<CString> CRecordingBackend::FileDialog(const FileDialogRequest& request)
+{
+    m_fileDialogs.push_back(request);
+    return onFileDialog ? onFileDialog(request) : Inner().FileDialog(request);
+}
+
 INT_PTR CRecordingBackend::PrintDialog(PRINTDLG& request)
 {
     ++m_nPrintDialogs;

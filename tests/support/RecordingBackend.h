@@ -5,6 +5,7 @@
 // test scripts in place of a person, and lets a watcher see the lines of a dialog's lists.
 #include "platform/headless/MemoryProfileStore.h"
 #include "platform/window/Backend.h"
+#include "platform/window/CFileDialog.h"
 
 #include <functional>
 #include <vector>
@@ -53,6 +54,15 @@ public:
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override { return m_profile; }
     INT_PTR PrintDialog(PRINTDLG& request) override;
+    std::optional<CString> FileDialog(const FileDialogRequest& request) override;
+    void PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        Inner().PostMessage(window, message, wParam, lParam);
+    }
+    std::optional<LRESULT> SendToInstanceHolder(const COPYDATASTRUCT& data) override
+    {
+        return Inner().SendToInstanceHolder(data);
+    }
     void UpdateDisplay() override { Inner().UpdateDisplay(); }
     bool StopRequested() const override { return Inner().StopRequested(); }
     void DrawIcon(HWND window, int x, int y, HICON icon) override;
@@ -67,6 +77,8 @@ public:
     std::function<void(CDialog&)> onModalLoop;
     // Answers the Print dialog: IDOK with a device context in request.hDC, or a cancel.
     std::function<INT_PTR(PRINTDLG&)> onPrintDialog;
+    // Answers the Open and Save As dialogs: the path chosen, or nothing for a cancel.
+    std::function<std::optional<CString>(const FileDialogRequest&)> onFileDialog;
     // Sees the list boxes of every dialog made while it is set (null: nobody watches).
     IListWatcher* watcher = nullptr;
 
@@ -74,6 +86,7 @@ public:
     int m_nBeeps = 0;
     int m_nWaitCursorChanges = 0;
     int m_nPrintDialogs = 0;
+    std::vector<FileDialogRequest> m_fileDialogs;  // every Open or Save As dialog asked for
     bool m_bBusyDuringPrintDialog = false;  // the wait cursor was on when it opened
     std::vector<DrawnIcon> m_drawnIcons;
     std::vector<Announcement> m_announcements;  // what screen readers were given to speak

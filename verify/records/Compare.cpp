@@ -1,5 +1,6 @@
 #include "verify/records/Compare.h"
 
+#include "platform/core/LineEscape.h"
 #include "platform/core/PathCollation.h"
 #include "res/resource.h"
 #include "verify/ResultLines.h"
@@ -24,6 +25,21 @@ const char* FileErrorReason(int cause)
     case CFileException::fileChanged: return "changed while it was read";
     default: return "read error";
     }
+}
+
+CString CompareDifferenceLine(const char* kind, std::string_view relativePath, const char* reason)
+{
+    std::string line = std::string(kind) + ": " + EscapeResultLine(relativePath);
+    if (reason)
+        line += std::string(" (") + reason + ")";
+    return CString(line);
+}
+
+CString CompareVerdictLine(const CompareCounts& counts)
+{
+    CString line;
+    line.LoadString(counts.Differs() ? IDS_TREE_DIFFERS : counts.unreadable > 0 ? IDS_TREE_NOT_WHOLE : IDS_TREE_EQUALS);
+    return line;
 }
 
 // The record's files that the scan did not find, reported where the run's order puts them (the

@@ -40,6 +40,13 @@ public:
 // A file error's cause as the compare names it ("access denied", "not found", ...).
 const char* FileErrorReason(int cause);
 
+// One difference as its line reads: "changed: sub/b.txt", "unreadable: key.pem (access denied)";
+// the path escaped as result lines are.
+CString CompareDifferenceLine(const char* kind, std::string_view relativePath, const char* reason);
+// The compare's own verdict, the last line: a compare that lists changed files may still end
+// with a cumulative match (changes that cancel out, or files swapped).
+CString CompareVerdictLine(const CompareCounts& counts);
+
 class CRecordCompare : public CRunObserver
 {
 public:

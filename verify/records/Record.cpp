@@ -196,8 +196,10 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
         error = LineError(number, "expected \"directory: \" and an absolute path");
         return false;
     case 3:
-        if (field("date: ", value) && IsRecordDate(value))
+        if (field("date: ", value) && IsRecordDate(value)) {
+            m_date = value;
             return true;
+        }
         error = LineError(number, "expected \"date: \" and the date of the run (YYYY-MM-DDTHH:MM:SSZ)");
         return false;
     case 4:

@@ -39,6 +39,8 @@ public:
     bool Read(LPCTSTR fileName, std::string& error);
 
     const std::string& Directory() const { return m_directory; }
+    // When the recorded run started, as the record writes it (UTC).
+    const std::string& Date() const { return m_date; }
     DWORD Cumulative() const { return m_dwCumulative; }
     std::size_t GetCount() const { return m_files.size(); }
     std::string_view Path(std::size_t index) const;
@@ -59,6 +61,7 @@ private:
     bool Finish(std::size_t lines, std::string& error);
 
     std::string m_directory;
+    std::string m_date;
     DWORD m_dwCumulative = 0;
     unsigned long long m_nDeclaredFiles = 0;
     std::string m_paths;

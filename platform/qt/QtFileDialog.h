@@ -1,0 +1,10 @@
+#pragma once
+// The Open and Save As dialogs on Qt: Qt's own file dialog, the same on every desktop, with the
+// request's filter, proposed name and default extension.
+#include "platform/window/CFileDialog.h"
+
+#include <optional>
+
+class QWidget;
+
+std::optional<CString> RunQtFileDialog(const FileDialogRequest& request, QWidget* owner);

@@ -1,0 +1,221 @@
+// Save Record and Compare with Record: the window's way to tell later which files changed. The
+// record, the compare and their lines are those of quenvik-verify --save and --compare.
+#include "ui/VerifyDlg.h"
+
+#include "platform/core/CUserException.h"
+#include "platform/core/LineEscape.h"
+#include "ui/ResultShower.h"
+#include "ui/RunControls.h"
+#include "verify/ComputeRun.h"
+#include "verify/ResultLines.h"
+#include "verify/records/Compare.h"
+#include "verify/records/ComparisonFile.h"
+#include "verify/records/OutputFile.h"
+#include "verify/records/RunRecorder.h"
+
+#include <filesystem>
+
+namespace {
+constexpr char kRecordExtension[] = "qvr";
+
+// The proposed name of a record: the directory's last part and the extension ("disc.qvr").
+CString RecordFileName(const CString& directory)
+{
+    const int slash = directory.ReverseFind('/');
+    const CString last = directory.Mid(slash + 1);
+    return (last.IsEmpty() ? CString("root") : last) + "." + kRecordExtension;
+}
+
+// The folder of `path` ("/media" for "/media/disc"); empty for a bare name.
+CString FolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? CString() : slash == 0 ? CString("/") : path.Left(slash);
+}
+
+void ShowRecordMessage(UINT format, const CString& path, const std::string& reason)
+{
+    CString pattern, text;
+    pattern.LoadString(format);
+    text.Format(pattern, EscapeResultLine(path.View()).c_str(), reason.c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+}
+}  // namespace
+
+// The compare's lines into the result list, as they are found.
+class CVerifyDlg::CListCompareSink : public CCompareSink
+{
+public:
+    explicit CListCompareSink(CListBox& list) : m_list(list) {}
+
+    void Difference(const char* kind, std::string_view relativePath, const char* reason) override
+    {
+        m_list.AddString(CompareDifferenceLine(kind, relativePath, reason));
+    }
+    void SummaryLine(const CString& text) override { m_list.AddString(text); }
+
+private:
+    CListBox& m_list;
+};
+
+void CVerifyDlg::KeepRecordedRun(std::unique_ptr<CRunRecorder> recorder, const CRunResult& result,
+                                 const CString& directory)
+{
+    m_pRecorder = std::move(recorder);
+    m_recordedResult = result;
+    m_strRecordedDirectory = directory;
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE))
+        pSysMenu->EnableMenuItem(IDM_SAVERECORD, MF_BYCOMMAND | MF_ENABLED);
+}
+
+void CVerifyDlg::ForgetRecordedRun()
+{
+    m_pRecorder.reset();
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE))
+        pSysMenu->EnableMenuItem(IDM_SAVERECORD, MF_BYCOMMAND | MF_GRAYED);
+}
+
+void CVerifyDlg::OnSaveRecord()
+{
+    const CBusyScope busy(m_bBusy);
+    if (!m_pRecorder) {
+        AfxMessageBox(IDS_NO_RECORD_AFTER_RUN, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString filter;
+    filter.LoadString(IDS_RECORD_FILTER);
+    CFileDialog dialog(FALSE, kRecordExtension, RecordFileName(m_strRecordedDirectory),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    dialog.m_request.strInitialDir = FolderOf(m_strRecordedDirectory);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    // Only a regular file is replaced: a folder, link or device at that name is refused.
+    if (const std::string problem = OutputFileProblem(path.GetString()); !problem.empty()) {
+        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, problem);
+        return;
+    }
+    if (!m_pRecorder->TooLongForRecord().empty()) {
+        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path,
+                          "a path is too long for a record: " + m_pRecorder->TooLongForRecord());
+        return;
+    }
+    try {
+        m_pRecorder->WriteRecord(path, m_recordedResult);
+    } catch (const CFileException& e) {
+        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, e.GetErrorMessage().GetString());
+    }
+}
+
+void CVerifyDlg::OnCompareWithRecord()
+{
+    CString filter;
+    filter.LoadString(IDS_RECORD_FILTER);
+    CFileDialog dialog(TRUE, kRecordExtension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
+    // Where Save Record proposes records: beside the selected directory.
+    dialog.m_request.strInitialDir = FolderOf(m_strDirectory);
+    {
+        const CBusyScope busy(m_bBusy);
+        if (dialog.DoModal() != IDOK)
+            return;
+    }
+    CompareWithRecord(dialog.GetPathName(), true);
+}
+
+void CVerifyDlg::CompareWithRecord(const CString& recordPath, bool bSelectedDirectory)
+{
+    const CBusyScope busy(m_bBusy);
+    CWaitCursor wait;
+    VerificationRecord record;
+    std::string error;
+    if (!ReadComparisonFile(recordPath, record, error)) {
+        ShowRecordMessage(IDS_RECORD_NOT_READ, recordPath, error);
+        return;
+    }
+    const CString directory =
+        bSelectedDirectory && !m_strDirectory.IsEmpty() ? m_strDirectory : CString(record.Directory().c_str());
+    std::error_code statusError;
+    if (!std::filesystem::is_directory(directory.GetString(), statusError)) {
+        CString pattern, text;
+        pattern.LoadString(IDS_ARGUMENT_NOT_USABLE);
+        text.Format(pattern, directory.GetString(), "not a folder that can be read");
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return;
+    }
+
+    GetDlgItem(IDOK)->SetFocus();
+    CRunControls controls(*this);
+    m_ResultList.ResetContent();
+    ForgetRecordedRun();
+    // The printed header names the tree, the record and when the record was made.
+    CString header;
+    header.LoadString(IDS_COMPARE_HEADER);
+    m_strResultsDirectory.Format(header, directory.GetString(), record.Directory().c_str(), record.Date().c_str());
+
+    CRunSettings settings;
+    settings.strDirectory = directory;
+    settings.nJobs = m_nReadJobs;
+    settings.bMeasureBytes = true;
+    settings.bGoOnAfterFileErrors = true;
+    CListCompareSink sink(m_ResultList);
+    CRecordCompare compare(record, directory, sink);
+    auto recorder = std::make_unique<CRunRecorder>(directory, true, false);
+    CResultShower shower(*this, directory, false, false, recorder.get());
+
+    // The compare hears of the list and of each file; the shower shows progress and records.
+    class CCompareObserver : public CRunObserver
+    {
+    public:
+        CCompareObserver(CResultShower& shower, CRecordCompare& compare, CListBox& list)
+            : m_shower(shower), m_compare(compare), m_list(list)
+        {
+        }
+        void OnScanProgress(int nFilesFound, const CString& strPath) override { m_shower.OnScanProgress(nFilesFound, strPath); }
+        void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
+        {
+            m_bListed = true;
+            if (files.IsEmpty())
+                m_list.AddString(NoFilesLine());  // every file of the record is missing
+            m_compare.OnFilesListed(files, scan);
+        }
+        void OnFileStarted(int nIndex, const CString& strPath) override { m_shower.OnFileStarted(nIndex, strPath); }
+        void OnProgress(const CRunProgress& progress) override { m_shower.OnProgress(progress); }
+        void OnFileDone(const CFileDigest& digest) override
+        {
+            m_shower.OnFileDone(digest);
+            m_compare.OnFileDone(digest);
+        }
+        void OnFileError(int nIndex, const CString& strPath, const CFileException& e) override
+        {
+            m_compare.OnFileError(nIndex, strPath, e);
+        }
+        bool m_bListed = false;
+
+    private:
+        CResultShower& m_shower;
+        CRecordCompare& m_compare;
+        CListBox& m_list;
+    } observer(shower, compare, m_ResultList);
+
+    CRunResult result;
+    try {
+        result = CComputeRun(settings, observer).Run();
+    } catch (const CUserException&) {  // a stop during the scan
+        result.end = RunEnd::kStopped;
+    }
+    controls.Restore();
+    if (result.end == RunEnd::kStopped) {
+        // Not compared to the end: no count and no verdict, which would call the rest missing.
+        m_ResultList.AddString(StoppedLine(result.nFilesRead, result.nFiles, observer.m_bListed));
+    } else {
+        const CompareCounts counts = compare.Finish(result);
+        m_ResultList.AddString(CompareVerdictLine(counts));
+        if (result.ReadEverything())
+            KeepRecordedRun(std::move(recorder), result, directory);
+    }
+    m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);
+    GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
+    if (!result.scan.unreadableFolders.empty())
+        AfxMessageBox(UnreadableFoldersMessage(result.scan), MB_OK | MB_ICONEXCLAMATION);
+    AnnounceResult();
+}
