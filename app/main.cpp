@@ -1,5 +1,6 @@
 // Quenvik: one instance per user, the main window run modally until the user leaves it.
 #include "app/VerifyApp.h"
+#include "platform/core/UserLanguages.h"
 #include "platform/posix/MappedFileWindow.h"
 #include "platform/window/WinMain.h"
 #include "res/AppResources.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
 {
     AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
+    // The window, its boxes and its report speak the user's language.
+    AfxSetResourceLanguages(AfxUserLanguages(), true);
     // The desktop entry installed with the program: the desktop shows its name and icon.
     theApp.SetAppID(QUENVIK_APP_ID);
     return AfxWinMain(argc, argv);

@@ -3,6 +3,7 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalBackend.h"
 #include "cli/TerminalOutput.h"
+#include "platform/core/UserLanguages.h"
 #include "platform/posix/MappedFileWindow.h"
 #include "platform/posix/StopSignals.h"
 #include "res/AppResources.h"
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
 {
     AfxInstallBusErrorHandler();
     AfxSetResourceModule(&g_appResources);
+    // Messages and --help speak the user's language; the result lines on stdout (the string
+    // table's texts) stay English in every locale, as scripts read them.
+    AfxSetResourceLanguages(AfxUserLanguages(), false);
     // Messages the window would show in a box go to stderr.
     CTerminalBackend backend([](const CString& text) { PrintMessage(std::string(text.View())); });
     AfxSetDefaultBackend(&backend);

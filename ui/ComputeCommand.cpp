@@ -2,6 +2,7 @@
 // one line per file and the summary with the verdict as the run goes, with how far it has got
 // below the buttons. A run that does not reach its summary says in the list how it ended.
 #include "ui/VerifyDlg.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include "platform/core/CUserException.h"
 #include "ui/RunControls.h"
@@ -39,8 +40,11 @@ public:
     void OnScanProgress(int nFilesFound, const CString&) override
     {
         m_dialog.m_nFilesFound = nFilesFound;
-        if (m_scanPace.Due(kProgressInterval))
-            ShowProgress("Listing files: " + CRunPace::FilesText(nFilesFound) + " found");
+        if (!m_scanPace.Due(kProgressInterval))
+            return;
+        CString text;
+        text.Format(AfxTranslate("Listing files: %s found"), CRunPace::FilesText(nFilesFound).GetString());
+        ShowProgress(text);
     }
     void OnFileStarted(int, const CString& strPath) override
     {
