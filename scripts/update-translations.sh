@@ -13,7 +13,7 @@ pot=po/quenvik.pot
 tables=(res/StringTable.cpp res/VerifyDialog.cpp res/AboutDialog.cpp platform/resources/LayerStrings.cpp cli/HelpText.h)
 mapfile -t code < <(git ls-files '*.cpp' '*.h' | grep -Ev '^(tests|bench)/' | sort)
 
-common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --sort-by-file --package-name=Quenvik
+common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --add-location=file --sort-by-file --package-name=Quenvik
         --msgid-bugs-address=https://quenvik.org --copyright-holder="The Quenvik project")
 # xgettext warns of every "" in the tables (controls without a text), which are not extracted.
 without_empty_warnings() {
