@@ -27,7 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUENVIK_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no binary links: the report's font (metric-compatible Arial).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+# Completion in bash; Qt's own texts (standard buttons, the Print dialog) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 # Debian's own files beside what the installation puts in place: compressed man pages, the
 # copyright and the changelog.

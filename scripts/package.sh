@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
 scripts/install-deps.sh
-cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUENVIK_BUILD_TESTS=OFF -DQUENVIK_BUILD_BENCH=OFF >/dev/null
+# The /usr prefix gives Debian's own folders (the PDF module in the multiarch library folder).
+cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQUENVIK_BUILD_TESTS=OFF \
+  -DQUENVIK_BUILD_BENCH=OFF >/dev/null
 ninja -C "$build"
 (cd "$build" && cpack -G DEB)
 ls "$build"/quenvik_*.deb

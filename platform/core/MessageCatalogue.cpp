@@ -31,6 +31,8 @@ std::vector<const MessageCatalogue*> AfxChooseCatalogues(const std::vector<std::
 
 void AfxSetMessageCatalogues(std::vector<const MessageCatalogue*> catalogues) { g_catalogues = std::move(catalogues); }
 
+std::string AfxMessageLanguage() { return g_catalogues.empty() ? std::string() : g_catalogues.front()->language; }
+
 const char* AfxTranslate(const char* english)
 {
     if (!english || !*english)

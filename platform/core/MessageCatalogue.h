@@ -26,6 +26,9 @@ std::vector<const MessageCatalogue*> AfxChooseCatalogues(const std::vector<std::
 // The catalogues AfxTranslate uses from now on, most preferred first; none: every text stays English.
 void AfxSetMessageCatalogues(std::vector<const MessageCatalogue*> catalogues);
 
+// The language of the first catalogue chosen ("de"); empty for English.
+std::string AfxMessageLanguage();
+
 // `english` as the first catalogue that translates it has it, else `english` itself: a text
 // missing from a catalogue stays English.
 const char* AfxTranslate(const char* english);

@@ -58,8 +58,10 @@ TEST(Translation, CataloguesByLanguageAndEnglishForWhatTheyLack)
     EXPECT_STREQ(AfxTranslate("Page %i"), "Page %i (fr)");
     EXPECT_STREQ(AfxTranslate("Whole Disk"), "Ganzer Datentr\xC3\xA4ger");
     EXPECT_STREQ(AfxTranslate("File by File"), "File by File");
+    EXPECT_EQ(AfxMessageLanguage(), "fr");
     AfxSetMessageCatalogues({});
     EXPECT_STREQ(AfxTranslate("Whole Disk"), "Whole Disk");
+    EXPECT_EQ(AfxMessageLanguage(), "");
 }
 
 // The program's own German catalogue, compiled from po/de.po: the strings by number follow it only
