@@ -1,5 +1,6 @@
 // CVersionAboutDlg: construction, the title, and the reading of the version record.
 #include "about/VersionAboutDlg.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,7 +24,7 @@ CVersionAboutDlg::CVersionAboutDlg(LPCTSTR pszFilePath, LPCTSTR pszName, CWnd* p
         const char* slash = std::strrchr(m_szFilePath, '/');
         name = slash ? slash + 1 : m_szFilePath;
     }
-    lstrcpyn(m_szTitle, "About ", sizeof m_szTitle);
+    lstrcpyn(m_szTitle, AfxTranslate("About "), sizeof m_szTitle);
     const std::size_t used = std::strlen(m_szTitle);
     lstrcpyn(m_szTitle + used, name, static_cast<int>(sizeof m_szTitle - used));
 }
@@ -76,7 +77,7 @@ BOOL CVersionAboutDlg::ReadVersionInfo()
     if (VerLanguageName(dwTranslation, szLanguage, sizeof szLanguage) != 0)
         lstrcpyn(m_szLanguage, szLanguage, sizeof m_szLanguage);
 
-    m_strPreRelease = (m_dwFileFlags & VS_FF_PRERELEASE) ? "Pre-Release version" : "";
+    m_strPreRelease = (m_dwFileFlags & VS_FF_PRERELEASE) ? AfxTranslate("Pre-Release version") : "";
     m_strDebug = (m_dwFileFlags & VS_FF_DEBUG) ? "DEBUG VERSION" : "";
 
     const struct

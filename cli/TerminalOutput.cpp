@@ -2,6 +2,7 @@
 
 #include "cli/ExitStatus.h"
 #include "platform/core/LineEscape.h"
+#include "platform/core/MessageCatalogue.h"
 #include "platform/posix/Terminal.h"
 
 #include <cstdarg>
@@ -12,10 +13,17 @@ void PrintMessage(const std::string& text)
     std::fprintf(stderr, "quenvik-verify: %s\n", EscapeResultLine(text).c_str());
 }
 
+std::string Translated(const char* format, const std::string& value)
+{
+    CString text;
+    text.Format(AfxTranslate(format), value.c_str());
+    return std::string(text.View());
+}
+
 int Usage(const std::string& problem)
 {
     PrintMessage(problem);
-    std::fputs("Try 'quenvik-verify --help'.\n", stderr);
+    std::fputs(AfxTranslate("Try 'quenvik-verify --help'.\n"), stderr);
     return kUsage;
 }
 
@@ -88,7 +96,7 @@ void CTerminalOutput::Message(const std::string& text)
 void CTerminalOutput::FilesFound(int nFiles)
 {
     if (m_bProgress && nFiles > 0 && Due())
-        Show("%s found", CRunPace::FilesText(nFiles).GetString());
+        Show(AfxTranslate("%s found"), CRunPace::FilesText(nFiles).GetString());
 }
 
 void CTerminalOutput::Progress(const CRunProgress& progress)

@@ -13,6 +13,8 @@
 // Messages name files and arguments: escaped like result lines, so no name can write terminal
 // controls or a line of its own.
 void PrintMessage(const std::string& text);
+// A message in the user's language: the translation of `format` (one %s) with `value` in it.
+std::string Translated(const char* format, const std::string& value);
 // A usage error: the problem and where to find help; the usage status.
 int Usage(const std::string& problem);
 // A message about a failed read names the file being read when it does not name it already.

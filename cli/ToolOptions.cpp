@@ -1,10 +1,11 @@
 #include "cli/ToolOptions.h"
 
-#include "about/VersionAboutDlg.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpText.h"
 #include "cli/TerminalOutput.h"
+#include "cli/VersionText.h"
 #include "platform/core/LineEscape.h"
+#include "platform/core/MessageCatalogue.h"
 #include "verify/AbsolutePath.h"
 #include "verify/records/OutputFile.h"
 
@@ -29,7 +30,7 @@ bool TakeFileOption(const std::string& arg, int argc, char** argv, int& i,
         const std::string withValue = std::string(name) + "=";
         if (arg == name) {
             if (++i == argc || argv[i][0] == '\0')
-                problem = std::string(name) + " needs a file name";
+                problem = Translated("%s needs a file name", name);
             else
                 *value = argv[i];
             return true;
@@ -37,7 +38,7 @@ bool TakeFileOption(const std::string& arg, int argc, char** argv, int& i,
         if (arg.rfind(withValue, 0) == 0) {
             *value = arg.substr(withValue.size());
             if (value->empty())
-                problem = std::string(name) + " needs a file name";
+                problem = Translated("%s needs a file name", name);
             return true;
         }
     }
@@ -97,19 +98,26 @@ bool IsFileOfTheTree(const std::string& path, const std::string& directory)
     return treeEnd == tree.end() && fileAt != file.end();
 }
 
-// The product name and file version from the executable's own version record.
+// The help text in the user's language, a blank line between paragraphs.
+void PrintHelp()
+{
+    const char* separator = "";
+    for (const char* paragraph : kHelpParagraphs) {
+        std::fputs(separator, stdout);
+        std::fputs(AfxTranslate(paragraph), stdout);
+        separator = "\n";
+    }
+}
+
+// The version lines from the executable's own version record.
 int PrintVersion()
 {
-    CVersionAboutDlg reader;
-    const CString product = reader.GetProductName();
-    const CString version = reader.GetFileVersion();
-    if (!reader.m_bLoaded) {
+    const std::optional<std::string> text = ToolVersionText();
+    if (!text) {
         std::fputs("quenvik-verify: this executable has no readable version record\n", stderr);
         return kUsage;
     }
-    // The record's texts are anyone's bytes: escaped as result lines are.
-    const std::string line = "quenvik-verify (" + std::string(product.View()) + ") " + std::string(version.View());
-    std::printf("%s\n", EscapeResultLine(line).c_str());
+    std::fputs(text->c_str(), stdout);
     return kVerified;
 }
 
@@ -121,7 +129,7 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
         const std::string arg = argv[i];
         std::string value;
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelpText, stdout);
+            PrintHelp();
             return FinishOutput(kVerified, "the help text");
         }
         if (arg == "--version")
@@ -130,15 +138,15 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
             o.bFileByFile = true;
         } else if (arg == "--unknown") {
             o.bUnknown = true;
-        } else if (TakeValueOption(arg, "--jobs", "--jobs needs a number", argc, argv, i, value, problem)) {
+        } else if (TakeValueOption(arg, "--jobs", AfxTranslate("--jobs needs a number"), argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return Usage(problem);
             const bool digits = !value.empty() && value.size() <= 4 &&
                                 std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (!digits || std::stoi(value) < 1)
-                return Usage("--jobs takes a number from 1 to 9999");
+                return Usage(AfxTranslate("--jobs takes a number from 1 to 9999"));
             o.nJobs = std::stoi(value);
-        } else if (TakeValueOption(arg, "--expected", "--expected needs a value", argc, argv, i, value, problem)) {
+        } else if (TakeValueOption(arg, "--expected", AfxTranslate("--expected needs a value"), argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return Usage(problem);
             o.expected = value;
@@ -151,11 +159,11 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
             if (i + 1 < argc && !o.directory)
                 o.directory = argv[++i];
             if (i + 1 < argc)
-                return Usage("only one directory can be given");
+                return Usage(AfxTranslate("only one directory can be given"));
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            return Usage("unknown option " + arg);
+            return Usage(Translated("unknown option %s", arg));
         } else if (o.directory) {
-            return Usage("only one directory can be given");
+            return Usage(AfxTranslate("only one directory can be given"));
         } else {
             o.directory = arg;
         }
@@ -173,7 +181,7 @@ CToolRequest ParseToolArguments(int argc, char** argv)
         return request;
     if (!o.comparePath.empty()) {
         if (o.bFileByFile || o.expected || o.bUnknown || !o.recordPath.empty() || !o.sfvPath.empty() || !o.pdfPath.empty()) {
-            request.finished = Usage("--compare takes only a record and a directory");
+            request.finished = Usage(AfxTranslate("--compare takes only a record and a directory"));
             return request;
         }
         std::string error;
@@ -187,20 +195,20 @@ CToolRequest ParseToolArguments(int argc, char** argv)
     }
     const char* problem = nullptr;
     if (!o.directory)
-        problem = "no directory given";
+        problem = AfxTranslate("no directory given");
     else if (o.expected && o.bUnknown)
-        problem = "--expected and --unknown exclude each other";
+        problem = AfxTranslate("--expected and --unknown exclude each other");
     else if (o.expected && o.bFileByFile)
-        problem = "--expected has no meaning with --file-by-file";
+        problem = AfxTranslate("--expected has no meaning with --file-by-file");
     else if (o.expected && (!IsHex(*o.expected) || o.expected->size() != 8))
-        problem = "the expected CRC must be 8 hexadecimal digits";
+        problem = AfxTranslate("the expected CRC must be 8 hexadecimal digits");
     if (problem) {
         request.finished = Usage(problem);
         return request;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(*o.directory, error)) {
-        PrintMessage(*o.directory + ": not a directory that can be read");
+        PrintMessage(Translated("%s: not a directory that can be read", *o.directory));
         request.finished = kUsage;
         return request;
     }

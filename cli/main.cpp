@@ -3,12 +3,16 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalBackend.h"
 #include "cli/TerminalOutput.h"
+#include "platform/core/UserLanguages.h"
 #include "platform/posix/StopSignals.h"
 #include "res/AppResources.h"
 
 int main(int argc, char** argv)
 {
     AfxSetResourceModule(&g_appResources);
+    // Messages and --help speak the user's language; the result lines on stdout (the string
+    // table's texts) stay English in every locale, as scripts read them.
+    AfxSetResourceLanguages(AfxUserLanguages(), false);
     // Messages the window would show in a box go to stderr.
     CTerminalBackend backend([](const CString& text) { PrintMessage(std::string(text.View())); });
     AfxSetDefaultBackend(&backend);

@@ -6,14 +6,15 @@
 namespace {
 constexpr DWORD kLabel = WS_VISIBLE | WS_GROUP;
 
+// The labels at the top are as wide as the room before the values: the German ones need it.
 const ControlTemplate kControls[] = {
     {IDC_ITEM_LIST, ControlKind::ListBox, "", 24, 81, 74, 88,
      WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY},
     {IDC_STATIC, ControlKind::Static, "Item name:", 24, 71, 52, 9, kLabel},
     {IDOK, ControlKind::DefPushButton, "OK", 103, 203, 50, 14, WS_VISIBLE | WS_TABSTOP},
-    {IDC_STATIC, ControlKind::Static, "File Version:", 34, 7, 39, 10, kLabel},
-    {IDC_STATIC, ControlKind::Static, "Description:", 34, 35, 39, 10, kLabel},
-    {IDC_STATIC, ControlKind::Static, "Copyright:", 34, 21, 39, 10, kLabel},
+    {IDC_STATIC, ControlKind::Static, "File Version:", 30, 7, 46, 10, kLabel},
+    {IDC_STATIC, ControlKind::Static, "Description:", 30, 35, 46, 10, kLabel},
+    {IDC_STATIC, ControlKind::Static, "Copyright:", 30, 21, 46, 10, kLabel},
     {IDC_FILE_VERSION, ControlKind::Static, "", 77, 7, 58, 10, kLabel},
     {IDC_DESCRIPTION, ControlKind::Static, "", 77, 35, 175, 10, kLabel | SS_LEFTNOWORDWRAP},
     {IDC_COPYRIGHT, ControlKind::Static, "", 77, 21, 175, 10, kLabel},

@@ -23,6 +23,7 @@ extern const StringResource g_stringTable[] = {
     {IDS_PAGE_TOO_SMALL, "The page has no room for a single line of the report: the printable area of the "
                          "paper is too small for the half-inch margins, the header, the footer and one line "
                          "at 10 points. Choose a larger paper size."},
+    // TRANSLATORS: keep "Ctrl+C" after the tab as it is: the menu reads its shortcut from there.
     {IDS_COPY_RESULTS, "Copy &Results\tCtrl+C"},
     {IDS_RUN_STOPPED, "The run was stopped after %i of %i files."},
     {IDS_RUN_STOPPED_ONE, "The run was stopped after %i of 1 file."},

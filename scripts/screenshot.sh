@@ -2,6 +2,7 @@
 # Shows the built Quenvik window on a virtual display, runs Compute CRC on a small tree made
 # here and saves a picture of the window to docs/screenshot-main.png.
 # Usage: scripts/screenshot.sh [BUILD_DIR] [OUTPUT.png]     (defaults: build, docs/screenshot-main.png)
+# The window speaks the language of the locale it is given (LANG=de_DE.UTF-8 scripts/screenshot.sh ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -58,7 +59,7 @@ openbox >/dev/null 2>&1 &
 sleep 1
 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" "$program" &
 app=\$!
-window=\$(xdotool search --sync --onlyvisible --name "^Quenvik Calculation")
+window=\$(xdotool search --sync --onlyvisible --name "^Quenvik")
 xdotool windowactivate --sync "\$window" 2>/dev/null || xdotool windowfocus --sync "\$window"
 sleep 0.5
 xdotool type --delay 40 "$expected"

@@ -1,5 +1,6 @@
 #include "ui/ResultShower.h"
 
+#include "platform/core/MessageCatalogue.h"
 #include "verify/ResultLines.h"
 
 namespace {
@@ -25,8 +26,11 @@ CString PathTail(const CString& path)
 void CVerifyDlg::CResultShower::OnScanProgress(int nFilesFound, const CString&)
 {
     m_dialog.m_nFilesFound = nFilesFound;
-    if (m_scanPace.Due(kProgressInterval))
-        ShowProgress("Listing files: " + CRunPace::FilesText(nFilesFound) + " found");
+    if (!m_scanPace.Due(kProgressInterval))
+        return;
+    CString text;
+    text.Format(AfxTranslate("Listing files: %s found"), CRunPace::FilesText(nFilesFound).GetString());
+    ShowProgress(text);
 }
 
 void CVerifyDlg::CResultShower::OnFileStarted(int, const CString& strPath)

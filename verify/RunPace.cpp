@@ -1,4 +1,5 @@
 #include "verify/RunPace.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include <algorithm>
 
@@ -64,14 +65,14 @@ bool CRunPace::Due(std::chrono::milliseconds interval)
 CString CRunPace::FilesText(int nFiles)
 {
     CString text;
-    text.Format(nFiles == 1 ? "%d file" : "%d files", nFiles);
+    text.Format(nFiles == 1 ? AfxTranslate("%d file") : AfxTranslate("%d files"), nFiles);
     return text;
 }
 
 CString CRunPace::DoneText(const CRunProgress& progress)
 {
     CString text;
-    text.Format("%d of %s", progress.nFilesDone, FilesText(progress.nFiles).GetString());
+    text.Format(AfxTranslate("%d of %s"), progress.nFilesDone, FilesText(progress.nFiles).GetString());
     if (!progress.bBytesKnown) {
         const Unit unit = UnitFor(progress.nBytesRead);
         text += ", " + Amount(progress.nBytesRead, unit) + " " + unit.name;
@@ -85,7 +86,9 @@ CString CRunPace::DoneText(const CRunProgress& progress)
     share = std::min(share, 1.0);
     CString percent;
     percent.Format(" (%d%%)", static_cast<int>(share * 100.0));
-    text += ", " + Amount(progress.nBytesRead, unit) + " of " + Amount(progress.nBytes, unit) + " " + unit.name + percent;
+    CString amounts;
+    amounts.Format(AfxTranslate("%s of %s"), Amount(progress.nBytesRead, unit).GetString(), Amount(progress.nBytes, unit).GetString());
+    text += ", " + amounts + " " + unit.name + percent;
     return text;
 }
 
@@ -100,7 +103,11 @@ CString CRunPace::PaceText(const CRunProgress& progress) const
     const Unit unit = UnitFor(static_cast<ULONGLONG>(rate));
     CString text;
     text.Format("%.1f %s/s", rate / unit.size, unit.size == 1.0 ? "bytes" : unit.name);
-    if (progress.bBytesKnown && progress.nBytes > progress.nBytesRead)
-        text += ", " + Duration(static_cast<double>(progress.nBytes - progress.nBytesRead) / rate) + " left";
+    if (progress.bBytesKnown && progress.nBytes > progress.nBytesRead) {
+        CString left;
+        left.Format(AfxTranslate("%s left"),
+                    Duration(static_cast<double>(progress.nBytes - progress.nBytesRead) / rate).GetString());
+        text += ", " + left;
+    }
     return text;
 }

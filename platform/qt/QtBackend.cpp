@@ -1,4 +1,5 @@
 #include "platform/qt/QtBackend.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/CWinApp.h"
@@ -228,7 +229,7 @@ void CQtBackend::ShowHelp(const CString& path)
         m_helpWindow = std::make_unique<QtHelpWindow>();
     if (!m_helpWindow->Open(QString::fromUtf8(path.GetString()))) {
         CString text;
-        text.Format("The help file %s cannot be opened.", path.GetString());
+        text.Format(AfxTranslate("The help file %s cannot be opened."), path.GetString());
         // Through whichever backend is installed, which may stand in front of this one.
         AfxGetBackend().MessageBox(AfxGetActiveDialogWindow(), text, AfxGetAppName(), MB_OK | MB_ICONSTOP);
         return;

@@ -1,4 +1,5 @@
 #include "platform/qt/QtEditField.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include "platform/window/CWnd.h"
 #include "platform/window/UserInput.h"
@@ -211,19 +212,19 @@ void QtEditField::ShowContextMenu(const QPoint& position)
     const bool selected = m_edit->hasSelectedText();
     QMenu menu(m_edit);
     auto add = [&menu](const char* name, const char* text, bool enabled) {
-        QAction* action = menu.addAction(QCoreApplication::translate("QtEditField", text));
+        QAction* action = menu.addAction(QString::fromUtf8(text));
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
         return action;
     };
-    QAction* undo = add("edit-undo", "&Undo", editable && m_edit->isUndoAvailable());
+    QAction* undo = add("edit-undo", AfxTranslate("&Undo"), editable && m_edit->isUndoAvailable());
     menu.addSeparator();
-    QAction* cut = add("edit-cut", "Cu&t", editable && selected && m_edit->echoMode() == QLineEdit::Normal);
-    QAction* copy = add("edit-copy", "&Copy", selected && m_edit->echoMode() == QLineEdit::Normal);
-    QAction* paste = add("edit-paste", "&Paste", editable && !QGuiApplication::clipboard()->text().isEmpty());
-    QAction* erase = add("edit-delete", "&Delete", editable && selected);
+    QAction* cut = add("edit-cut", AfxTranslate("Cu&t"), editable && selected && m_edit->echoMode() == QLineEdit::Normal);
+    QAction* copy = add("edit-copy", AfxTranslate("&Copy"), selected && m_edit->echoMode() == QLineEdit::Normal);
+    QAction* paste = add("edit-paste", AfxTranslate("&Paste"), editable && !QGuiApplication::clipboard()->text().isEmpty());
+    QAction* erase = add("edit-delete", AfxTranslate("&Delete"), editable && selected);
     menu.addSeparator();
-    QAction* selectAll = add("select-all", "Select &All", !m_edit->text().isEmpty());
+    QAction* selectAll = add("select-all", AfxTranslate("Select &All"), !m_edit->text().isEmpty());
 
     QPointer<QLineEdit> alive(m_edit);
     const QAction* chosen = menu.exec(m_edit->mapToGlobal(position));

@@ -1,4 +1,5 @@
 #include "platform/qt/QtFolderBrowser.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include "platform/window/Shell.h"
 #include "platform/qt/QtFolderTreeModel.h"
@@ -19,7 +20,7 @@ public:
     FolderBrowserDialog(FolderBrowserSession& session, QWidget* owner)
         : QDialog(owner), m_session(session), m_window(*session.Window())
     {
-        setWindowTitle(QStringLiteral("Browse for Folder"));
+        setWindowTitle(QString::fromUtf8(AfxTranslate("Browse for Folder")));
         resize(380, 440);
 
         auto* prompt = new QLabel(QString::fromUtf8(session.Request().lpszTitle ? session.Request().lpszTitle : ""));
@@ -37,7 +38,7 @@ public:
         m_tree->expand(m_model->ComputerItem()->index());
         // Screen readers name the tree by the prompt above it.
         prompt->setBuddy(m_tree);
-        m_tree->setAccessibleName(prompt->text().isEmpty() ? QStringLiteral("Folders") : prompt->text());
+        m_tree->setAccessibleName(prompt->text().isEmpty() ? QString::fromUtf8(AfxTranslate("Folders")) : prompt->text());
 
         m_status = new QLabel;
         m_status->setObjectName(QStringLiteral("statusLine"));

@@ -1,4 +1,5 @@
 #include "platform/qt/QtFolderTreeModel.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include "platform/posix/CFileFind.h"
 
@@ -66,7 +67,7 @@ QtFolderTreeModel::QtFolderTreeModel(QStyle* style, QObject* parent) : QStandard
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);
 
-    auto* computer = new QStandardItem(m_style->standardIcon(QStyle::SP_ComputerIcon), QStringLiteral("Computer"));
+    auto* computer = new QStandardItem(m_style->standardIcon(QStyle::SP_ComputerIcon), QString::fromUtf8(AfxTranslate("Computer")));
     computer->setEditable(false);
     computer->setData(true, kListedRole);
     appendRow(computer);
@@ -74,7 +75,7 @@ QtFolderTreeModel::QtFolderTreeModel(QStyle* style, QObject* parent) : QStandard
     AddFolder(computer, computer->rowCount(), "/", QStringLiteral("/"), m_style->standardIcon(QStyle::SP_DriveHDIcon));
     const QByteArray home = HomeFolder();
     if (home.startsWith('/') && home != "/" && IsDirectory(home))
-        AddFolder(computer, computer->rowCount(), home, QStringLiteral("Home"),
+        AddFolder(computer, computer->rowCount(), home, QString::fromUtf8(AfxTranslate("Home")),
                   m_style->standardIcon(QStyle::SP_DirHomeIcon));
     // Removable media, where the desktop's automounter puts them.
     const QByteArray user = UserName();

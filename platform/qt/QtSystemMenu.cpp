@@ -1,4 +1,5 @@
 #include "platform/qt/QtSystemMenu.h"
+#include "platform/core/MessageCatalogue.h"
 
 #include "platform/window/CMenu.h"
 #include "platform/window/Messages.h"
@@ -12,7 +13,7 @@ std::optional<UINT> RunQtSystemMenu(const WindowState& dialog, QWidget* parent, 
 {
     QMenu menu(parent);
     menu.setObjectName(QStringLiteral("system-menu"));
-    QAction* close = menu.addAction(QCoreApplication::translate("QtSystemMenu", "&Close") + QStringLiteral("\tAlt+F4"));
+    QAction* close = menu.addAction(QString::fromUtf8(AfxTranslate("&Close")) + QStringLiteral("\tAlt+F4"));
     close->setData(SC_CLOSE);
     for (const MenuItem& item : dialog.systemMenu) {
         if (item.flags & MF_SEPARATOR) {

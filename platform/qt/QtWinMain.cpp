@@ -2,11 +2,14 @@
 #include "platform/window/WinMain.h"
 
 #include "platform/core/CException.h"
+#include "platform/core/MessageCatalogue.h"
 #include "platform/window/CWinApp.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int AfxWinMain(int argc, char** argv)
 {
@@ -15,6 +18,13 @@ int AfxWinMain(int argc, char** argv)
     if (!AfxGetDefaultBackend())
         AfxSetDefaultBackend(&AfxGetHeadlessBackend());
     QApplication application(argc, argv);
+    // Qt's own texts (standard buttons, the Print dialog) in the program's language, where Qt's
+    // catalogues are installed (qt6-translations-l10n).
+    QTranslator qtTexts;
+    if (const std::string language = AfxMessageLanguage();
+        !language.empty() && qtTexts.load(QString::fromStdString("qtbase_" + language),
+                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     CWinApp* app = AfxGetApp();
     // What Qt left of the command line: its own options are gone.
     app->m_arguments.clear();

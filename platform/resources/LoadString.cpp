@@ -14,7 +14,7 @@ int LoadStringA(HINSTANCE module, UINT id, LPTSTR buffer, int bufferMax)
     const char* text = nullptr;
     for (std::size_t i = 0; module && i < module->stringCount && !text; ++i)
         if (module->strings[i].id == id)
-            text = module->strings[i].text;
+            text = AfxResourceText(module->strings[i].text);
     if (!text) {
         CString detail;
         detail.Format("string %u is missing from the program's resources", id);

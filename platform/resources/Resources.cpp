@@ -10,6 +10,7 @@ const ResourceModule* g_module = nullptr;
 // The module's strings by number: the table is small, and an index sorted once makes lookups
 // independent of its order.
 std::vector<const StringResource*> g_stringsById;
+bool g_bTranslateResources = false;
 
 // The module's text of string `id`, else the layer's own.
 const char* FindString(UINT id)
@@ -17,10 +18,10 @@ const char* FindString(UINT id)
     const auto& byId = g_stringsById;
     auto it = std::lower_bound(byId.begin(), byId.end(), id, [](auto r, UINT n) { return r->id < n; });
     if (it != byId.end() && (*it)->id == id)
-        return (*it)->text;
+        return AfxResourceText((*it)->text);
     for (std::size_t i = 0; i < g_layerStringCount; ++i)
         if (g_layerStrings[i].id == id)
-            return g_layerStrings[i].text;
+            return AfxResourceText(g_layerStrings[i].text);
     return nullptr;
 }
 }  // namespace
@@ -29,6 +30,8 @@ void AfxSetResourceModule(const ResourceModule* module)
 {
     g_module = module;
     g_stringsById.clear();
+    g_bTranslateResources = false;
+    AfxSetMessageCatalogues({});
     AfxSetStringFinder(&FindString);
     if (!module)
         return;
@@ -38,6 +41,15 @@ void AfxSetResourceModule(const ResourceModule* module)
 }
 
 const ResourceModule* AfxGetResourceModule() { return g_module; }
+
+void AfxSetResourceLanguages(const std::vector<std::string>& languages, bool translateResources)
+{
+    AfxSetMessageCatalogues(g_module ? AfxChooseCatalogues(languages, g_module->catalogues, g_module->catalogueCount)
+                                     : std::vector<const MessageCatalogue*>());
+    g_bTranslateResources = translateResources;
+}
+
+const char* AfxResourceText(const char* text) { return g_bTranslateResources ? AfxTranslate(text) : text; }
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id)
 {

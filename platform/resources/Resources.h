@@ -2,6 +2,7 @@
 // The program's resources: string table, dialog templates and icons. The program hands its module
 // to the layer at start-up (AfxSetResourceModule); the layer looks everything up there by number.
 #include "platform/resources/DialogTemplate.h"
+#include "platform/core/MessageCatalogue.h"
 #include "platform/core/WinTypes.h"
 
 struct StringResource
@@ -32,6 +33,10 @@ struct ResourceModule
     std::size_t dialogCount;
     const IconResource* icons;
     std::size_t iconCount;
+    // The translations of its strings, dialog texts and the texts the program and the layer
+    // translate (AfxTranslate), one catalogue per language.
+    const MessageCatalogue* const* catalogues;
+    std::size_t catalogueCount;
 };
 
 // The module the lookups search from now on (null: none; only the layer's own strings are found),
@@ -39,6 +44,16 @@ struct ResourceModule
 // over its own before any window exists.
 void AfxSetResourceModule(const ResourceModule* module);
 const ResourceModule* AfxGetResourceModule();
+
+// Picks the module's catalogues for `languages` (AfxUserLanguages) for AfxTranslate. With
+// `translateResources`, the module's strings and dialog texts are shown translated too; without,
+// they stay English, for output that scripts read. Until called, and after the module changes,
+// everything is English.
+void AfxSetResourceLanguages(const std::vector<std::string>& languages, bool translateResources);
+
+// A text of the module (a string or a template's caption or control text) as it is shown: the
+// translation when AfxSetResourceLanguages asked for translated resources, else itself.
+const char* AfxResourceText(const char* text);
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id);
 HICON AfxFindIcon(UINT id);

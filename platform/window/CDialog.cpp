@@ -22,7 +22,7 @@ std::unique_ptr<WindowState> BuildWindow(const DialogTemplate& t)
     dialog->kind = ControlKind::Dialog;
     dialog->id = t.id;
     dialog->style = t.style;
-    dialog->text = t.caption;
+    dialog->text = AfxResourceText(t.caption);
     dialog->cx = t.cx;
     dialog->cy = t.cy;
     dialog->dialogTemplate = &t;
@@ -35,7 +35,7 @@ std::unique_ptr<WindowState> BuildWindow(const DialogTemplate& t)
         w->kind = c.kind;
         w->id = c.id;
         w->style = c.style;
-        w->text = c.text ? c.text : "";
+        w->text = c.text ? AfxResourceText(c.text) : "";
         w->x = c.x;
         w->y = c.y;
         w->cx = c.cx;

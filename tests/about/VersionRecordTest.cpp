@@ -354,7 +354,8 @@ TEST(VersionRecord, TheModuleFileNameIsTheExecutablesPath)
 }
 
 // quenvik-verify --version writes its record's texts escaped as result lines are: a record
-// whose product name holds ESC and a right-to-left override writes no control to the terminal.
+// whose internal name holds ESC and a right-to-left override, and whose copyright a BEL, writes
+// no control to the terminal.
 TEST(VersionRecord, TheToolWritesItsRecordsTextsEscaped)
 {
     TempTree tree;
@@ -371,7 +372,7 @@ TEST(VersionRecord, TheToolWritesItsRecordsTextsEscaped)
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, run)) > 0;)
         out.append(buffer, n);
     EXPECT_EQ(::pclose(run), 0);
-    EXPECT_EQ(out, "\\quenvik-verify (Quenvik\\x1B[2J \\xE2\\x80\\xAECalculator) 3, 3\\x07\n");
+    EXPECT_EQ(out, "\\quenvik-verify (Quenvik\\x1B[2J \\xE2\\x80\\xAECalculator) 3.3.0\n\\Copyright\\x07 2026\n");
 }
 
 }  // namespace

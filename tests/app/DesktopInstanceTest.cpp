@@ -140,20 +140,25 @@ protected:
         Stop(m_xvfb);
     }
 
-    pid_t StartProgram(const std::string& program)
+    // The program in the user's locale `lang`; `runtime` is the user's runtime directory (another
+    // one stands for another user).
+    pid_t StartProgram(const std::string& program, const std::string& lang = "C", const TempTree* runtime = nullptr)
     {
-        return Spawn({program}, {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + m_runtime.Root(),
-                                 "XDG_CONFIG_HOME=" + m_config.Root()});
+        return Spawn({program}, {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb",
+                                 "XDG_RUNTIME_DIR=" + (runtime ? *runtime : m_runtime).Root(),
+                                 "XDG_CONFIG_HOME=" + m_config.Root(), "LANG=" + lang, "LC_ALL=", "LC_MESSAGES=",
+                                 "LANGUAGE="});
     }
 
-    // The program's windows (titles starting with string 103), front to back, with their titles.
-    std::vector<std::pair<CDesktopWindows::Id, std::string>> ProgramWindows()
+    // The program's windows (titles starting with string 103, English or `title`), front to back,
+    // with their titles.
+    std::vector<std::pair<CDesktopWindows::Id, std::string>> ProgramWindows(const std::string& title = kTitle)
     {
         std::vector<std::pair<CDesktopWindows::Id, std::string>> found;
         for (auto id : m_windows->FrontToBack()) {
-            const std::string title(m_windows->Title(id).View());
-            if (title.rfind(kTitle, 0) == 0)
-                found.emplace_back(id, title);
+            const std::string shown(m_windows->Title(id).View());
+            if (shown.rfind(kTitle, 0) == 0 || shown.rfind(title, 0) == 0)
+                found.emplace_back(id, shown);
         }
         return found;
     }
@@ -266,4 +271,31 @@ TEST(StartupFailureTest, AnUnusableRuntimeDirectoryEndsTheProgramWithAClearMessa
     EXPECT_NE(output.find("quenvik: cannot start: the runtime directory " + file + " is not a directory"),
               std::string::npos)
         << output;
+}
+
+// String 103 in German names the window, the lock and the search together: a second German start
+// finds the first. Another user, in English, has a runtime directory, a lock and a window of
+// their own.
+TEST_F(DesktopInstanceTest, AGermanWindowIsOneInstancePerUserAsAnEnglishOneIs)
+{
+    const std::string german = "Quenvik-Berechnung - ";
+    m_config.Write("Quenvik/quenvik.conf", "[USERSETTINGS]\nSAVEDPATH=/media/first\n");
+    m_first = StartProgram(QUENVIK_PROGRAM, "de_DE.UTF-8");
+    ASSERT_TRUE(Eventually([&] { return ProgramWindows(german).size() == 1; })) << "the German window did not show";
+    EXPECT_EQ(ProgramWindows(german).front().second, german + "/media/first");
+
+    pid_t second = StartProgram(QUENVIK_PROGRAM, "de_DE.UTF-8");
+    EXPECT_EQ(WaitFor(second, 30s), 0) << "the second German start did not end by itself";
+    if (second > 0 && ::kill(second, 0) == 0)
+        Stop(second);
+    EXPECT_EQ(ProgramWindows(german).size(), 1u) << "the second German start showed a window";
+
+    TempTree otherUser;
+    pid_t english = StartProgram(QUENVIK_PROGRAM, "C", &otherUser);
+    EXPECT_TRUE(Eventually([&] { return ProgramWindows(german).size() == 2; })) << "the other user's window did not show";
+    int nEnglish = 0;
+    for (const auto& [id, title] : ProgramWindows(german))
+        nEnglish += title.rfind(kTitle, 0) == 0;
+    EXPECT_EQ(nEnglish, 1);
+    Stop(english);
 }

@@ -282,8 +282,12 @@ TEST(VerifyTool, HelpNamesEveryExitStatus)
                              "2  usage or input error", "3  no files", "4  a file could not be read",
                              "5  some folders could not be read", "128+N  stopped by signal N"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
-    // The product name and file version come from the executable's own version record.
-    EXPECT_EQ(Verify("--version").out, "quenvik-verify (Quenvik Calculator) 3, 4, 0, 0\n");
+    // GNU style, from the executable's own version record: the package and product version,
+    // then the copyright line.
+    const std::string version = std::to_string(PROJECT_VERSION_MAJOR) + "." + std::to_string(PROJECT_VERSION_MINOR) +
+                                "." + std::to_string(PROJECT_VERSION_PATCH);
+    EXPECT_EQ(Verify("--version").out,
+              "quenvik-verify (Quenvik) " + version + "\nCopyright (C) 2026 The Quenvik project\n");
 }
 
 }  // namespace
