@@ -3,7 +3,7 @@
 
 inline constexpr char kHelpText[] =
     "Usage: quenvik-verify [--file-by-file] [--expected HEX | --unknown] [--save RECORD]\n"
-    "                      [--sfv FILE] [--pdf FILE] [--jobs N] DIRECTORY\n"
+    "                      [--hash sha256] [--sfv FILE] [--pdf FILE] [--jobs N] DIRECTORY\n"
     "       quenvik-verify --compare RECORD [DIRECTORY]\n"
     "\n"
     "Lists every file below DIRECTORY in a fixed order, reads them all and computes their\n"
@@ -16,6 +16,9 @@ inline constexpr char kHelpText[] =
     "                   without --expected)\n"
     "  --file-by-file   one CRC per file instead of the cumulative one\n"
     "  --save RECORD    also write a verification record of the tree (each file's CRC)\n"
+    "  --hash sha256    with --save: the record holds each file's SHA-256 beside its CRC\n"
+    "                   (record version 2), so that --compare also catches a change made\n"
+    "                   to keep the CRC; the files are still read once\n"
     "  --sfv FILE       also write an SFV file (standard CRC-32, paths relative to\n"
     "                   DIRECTORY) for cksfv, rhash -c and other SFV tools\n"
     "                   (both only when every file was read: exit status 0 or 1)\n"

@@ -150,6 +150,12 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
             if (!digits || std::stoi(value) < 1)
                 return Usage("--jobs takes a number from 1 to 9999");
             o.nJobs = std::stoi(value);
+        } else if (TakeValueOption(arg, "--hash", "--hash needs an algorithm", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return Usage(problem);
+            if (value != "sha256")
+                return Usage("--hash takes sha256");
+            o.hash = DigestKind::kSha256;
         } else if (TakeValueOption(arg, "--expected", "--expected needs a value", argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return Usage(problem);
@@ -184,7 +190,8 @@ CToolRequest ParseToolArguments(int argc, char** argv)
     if ((request.finished = TakeArguments(argc, argv, o)))
         return request;
     if (!o.comparePath.empty()) {
-        if (o.bFileByFile || o.expected || o.bUnknown || !o.recordPath.empty() || !o.sfvPath.empty() || !o.pdfPath.empty()) {
+        if (o.bFileByFile || o.expected || o.bUnknown || o.hash || !o.recordPath.empty() || !o.sfvPath.empty() ||
+            !o.pdfPath.empty()) {
             request.finished = Usage("--compare takes only a record and a directory");
             return request;
         }
@@ -206,6 +213,8 @@ CToolRequest ParseToolArguments(int argc, char** argv)
         problem = "--expected has no meaning with --file-by-file";
     else if (o.expected && (!IsHex(*o.expected) || o.expected->size() != 8))
         problem = "the expected CRC must be 8 hexadecimal digits";
+    else if (o.hash && o.recordPath.empty())
+        problem = "--hash is for the record: it needs --save";
     if (problem) {
         request.finished = Usage(problem);
         return request;

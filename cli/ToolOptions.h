@@ -15,6 +15,8 @@ struct CToolOptions
     std::optional<std::string> directory;
     std::string recordPath, sfvPath, comparePath, pdfPath;
     int nJobs = 0;  // 0: as the device suits
+    // --hash: the record also holds each file's hash (a version-2 record).
+    std::optional<DigestKind> hash;
 };
 
 // What the command line asks for: a job with its options, or an answer already given (help,

@@ -46,7 +46,7 @@ DWORD CCrc32::UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestList
         for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {
             Update(buffer, static_cast<int>(n));
             if (listener)
-                listener->OnChunk(n);
+                listener->OnChunk(buffer, n);
         }
     }
     file.Close();
@@ -67,9 +67,9 @@ void CCrc32::UpdateInBackground(CFile& file, CDigestListener* listener)
                 atEnd = true;
                 break;
             }
-            filled += n;
             if (listener)
-                listener->OnChunk(n);
+                listener->OnChunk(block + filled, n);
+            filled += n;
         }
         background.Submit(filled);
     }

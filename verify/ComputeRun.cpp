@@ -18,17 +18,20 @@ void TellProgress(CRunObserver& observer, CRunProgress& progress, CLengthCounter
 }
 }  // namespace
 
-// Tells the observer of the bytes read inside a file, chunk by chunk.
+// Tells the observer of the bytes read inside a file, chunk by chunk, and feeds them to the
+// file's hash when the run makes one.
 class CComputeRun::ChunkListener : public CDigestListener
 {
 public:
-    ChunkListener(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths)
-        : m_observer(observer), m_progress(progress), m_lengths(lengths)
+    ChunkListener(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths, CMessageDigest* hash)
+        : m_observer(observer), m_progress(progress), m_lengths(lengths), m_hash(hash)
     {
     }
 
-    void OnChunk(UINT nBytes) override
+    void OnChunk(const unsigned char* data, UINT nBytes) override
     {
+        if (m_hash)
+            m_hash->Update(data, nBytes);
         m_progress.nBytesRead += nBytes;
         m_progress.nFileBytesRead += nBytes;
         TellProgress(m_observer, m_progress, m_lengths);
@@ -38,6 +41,7 @@ private:
     CRunObserver& m_observer;
     CRunProgress& m_progress;
     CLengthCounter* m_lengths;
+    CMessageDigest* m_hash;
 };
 
 CComputeRun::CComputeRun(const CRunSettings& settings, CRunObserver& observer) : m_settings(settings), m_observer(observer) {}
@@ -80,10 +84,13 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     if (m_settings.bMeasureBytes)
         lengths.emplace(files);
     CLengthCounter* counter = lengths ? &*lengths : nullptr;
+    std::optional<CMessageDigest> hash;
+    if (m_settings.hash)
+        hash.emplace(*m_settings.hash);
     try {
         TellProgress(m_observer, progress, counter);
         for (POSITION pos = files.GetHeadPosition(); pos; ++index) {
-            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead, counter);
+            ReadOne(index, files.GetNext(pos), crc, result, progress, readAhead, counter, hash ? &*hash : nullptr);
             if (result.end == RunEnd::kFileError)
                 return result;
         }
@@ -100,12 +107,12 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
 }
 
 void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                          CFileReadPlan& readAhead, CLengthCounter* lengths)
+                          CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash)
 {
     m_observer.OnFileStarted(index, path);
     const DWORD before = crc.m_dwCrc;
     progress.nFileBytesRead = 0;
-    ChunkListener listener(m_observer, progress, lengths);
+    ChunkListener listener(m_observer, progress, lengths, hash);
     try {
         crc.UpdateFile(path, &readAhead, &listener);
     } catch (const CFileException& error) {
@@ -114,6 +121,8 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
             result.firstError = error;
             result.strFirstErrorFile = path;
         }
+        if (hash)
+            hash->Finish();  // the next file's hash starts clean
         m_observer.OnFileError(index, path, error);
         ++progress.nFilesDone;
         TellProgress(m_observer, progress, lengths);
@@ -125,7 +134,8 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
         crc.m_dwCrc = m_settings.bFileByFile ? 0xFFFFFFFFul : before;
         return;
     }
-    const CFileDigest digest{index, path, progress.nFileBytesRead, before, crc.m_dwCrc};
+    const std::string hashValue = hash ? hash->Finish() : std::string();
+    const CFileDigest digest{index, path, progress.nFileBytesRead, before, crc.m_dwCrc, hashValue};
     if (m_settings.bFileByFile) {
         result.dwCumulative = Crc32Continue(result.dwCumulative, crc.m_dwCrc, digest.nLength);
         crc.Reset();

@@ -33,6 +33,8 @@ struct CRunSettings
     // reads, so that progress has totals in bytes once they are counted (one stat a file; a
     // front end that shows no progress leaves it; a run shorter than the count has none).
     bool bMeasureBytes = false;
+    // A hash of every file beside its CRC (CFileDigest::hash), from the same read.
+    std::optional<DigestKind> hash;
 };
 
 class CComputeRun
@@ -49,7 +51,7 @@ public:
 private:
     class ChunkListener;
     void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                 CFileReadPlan& readAhead, CLengthCounter* lengths);
+                 CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash);
 
     const CRunSettings& m_settings;
     CRunObserver& m_observer;
