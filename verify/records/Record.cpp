@@ -2,7 +2,7 @@
 
 #include "platform/core/LineEscape.h"
 #include "platform/core/Utf8.h"
-#include "platform/posix/CFile.h"
+#include "verify/records/InputFile.h"
 #include "verify/ResultLines.h"
 
 #include <algorithm>
@@ -85,11 +85,6 @@ bool ParseLowerHexBytes(std::string_view text, std::string& bytes)
     return true;
 }
 
-std::string LineError(std::size_t number, const std::string& text)
-{
-    return "line " + std::to_string(number) + ": " + text;
-}
-
 }  // namespace
 
 std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative,
@@ -129,66 +124,12 @@ std::size_t VerificationRecord::Find(std::string_view relativePath) const
 bool VerificationRecord::Read(LPCTSTR fileName, std::string& error)
 {
     *this = VerificationRecord();
-    // The caller names the record: the messages here say only what is wrong with it. Anything
-    // but a regular file would be refused by the open as if access were denied.
-    std::error_code statusError;
-    const auto type = std::filesystem::status(fileName, statusError).type();
-    const char* notAFile = type == std::filesystem::file_type::directory ? "is a directory"
-                           : type == std::filesystem::file_type::fifo    ? "is a FIFO"
-                           : type == std::filesystem::file_type::socket  ? "is a socket"
-                           : type == std::filesystem::file_type::character || type == std::filesystem::file_type::block
-                               ? "is a device"
-                               : nullptr;
-    if (notAFile) {
-        error = notAFile;
-        return false;
-    }
-    const auto unnamed = [](const CFileException& e) {
-        if (e.m_cause == CFileException::fileChanged)
-            return std::string("changed while it was being read");
-        if (e.m_lOsError > 0)
-            return std::string(std::strerror(static_cast<int>(e.m_lOsError)));
-        return std::string(e.GetErrorMessage().GetString());
+    // The caller names the record: the messages here say only what is wrong with it.
+    std::size_t lines = 0;
+    const auto take = [this](std::string_view line, std::size_t number, std::string& lineError) {
+        return TakeLine(line, number, lineError);
     };
-    CFile file;
-    CFileException openError;
-    if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
-        error = unnamed(openError);
-        return false;
-    }
-    // Lines are cut from a fixed buffer; only the line being assembled is held.
-    static char buffer[65536];
-    std::string line;
-    std::size_t number = 1;
-    try {
-        for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {
-            for (std::string_view rest(buffer, n); !rest.empty();) {
-                const std::size_t end = rest.find('\n');
-                const std::size_t take = std::min(end, rest.size());
-                if (line.size() + take > kMaxRecordLineLength) {
-                    error = LineError(number, "longer than " + std::to_string(kMaxRecordLineLength) + " bytes");
-                    return false;
-                }
-                line.append(rest.substr(0, take));
-                if (end == std::string_view::npos)
-                    break;
-                if (!TakeLine(line, number, error))
-                    return false;
-                line.clear();
-                ++number;
-                rest.remove_prefix(end + 1);
-            }
-        }
-        file.Close();
-    } catch (const CFileException& readError) {
-        error = unnamed(readError);
-        return false;
-    }
-    if (!line.empty()) {
-        error = LineError(number, "cut off: the line has no end");
-        return false;
-    }
-    return Finish(number - 1, error);
+    return ReadTextLines(fileName, kMaxRecordLineLength, true, take, lines, error) && Finish(lines, error);
 }
 
 bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std::string& error)
