@@ -1,10 +1,10 @@
 // Records that hold each file's SHA-256 (version 2): what a CRC-32 alone cannot catch.
+#include "tests/cli/Checksums.h"
 #include "tests/cli/ToolRun.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -16,18 +16,6 @@ std::string ReadFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The standard CRC-32 bit by bit, apart from the program's kernels.
-std::uint32_t StandardCrc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
 }
 
 // `original` with its first byte changed and the four bytes at `at` chosen so that the CRC-32
