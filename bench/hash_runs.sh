@@ -4,7 +4,7 @@
 # sha256sum over the same files in the same order (the baseline of the ratios) and rhash --sha256,
 # with the version-1 record and the plain run beside them to show what the hash adds. Then the
 # check of a SHA256SUMS file of each tree: quenvik-verify --check against sha256sum -c.
-# Contenders run interleaved, round after round (bench/interleaved_timing.sh); figures are
+# Contenders run interleaved, round after round (bench/run_helpers.sh); figures are
 # medians, ratios against sha256sum in the same rounds.
 #
 # Usage: bench/hash_runs.sh [DATA_DIR] [ROUNDS]
@@ -30,21 +30,11 @@ mkdir -p "$DATA_DIR"
 DATA_DIR=$(cd "$DATA_DIR" && pwd)
 WORK=$(mktemp -d)
 
-# make_tree NAME DIRS FILES MIN MAX SEED; a tree is made once and kept (NAME.done marks it whole).
-make_tree() {
-    local name=$1
-    if [[ ! -e $DATA_DIR/$name.done ]]; then
-        echo "making $DATA_DIR/$name ..." >&2
-        rm -rf "${DATA_DIR:?}/$name"
-        "$MAKE_TREE" "$DATA_DIR/$name" "${@:2}"
-        touch "$DATA_DIR/$name.done"
-    fi
-}
+# make_tree, contender, run_case, time_once, drop_page_cache and PREPARE:
+source "$SOURCE_DIR/bench/run_helpers.sh"
 make_tree hash-small 200 100 1024 16384 6
 make_tree hash-big 1 32 33554432 33554432 7
 
-# contender, run_case:
-source "$SOURCE_DIR/bench/interleaved_timing.sh"
 trap 'rm -f "$TIMES"; rm -rf "$WORK"' EXIT
 
 echo "quenvik hash runs: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'),"\

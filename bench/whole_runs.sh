@@ -47,16 +47,8 @@ MAKE_TREE=$BUILD_DIR/bench/make_tree
 mkdir -p "$DATA_DIR"
 DATA_DIR=$(cd "$DATA_DIR" && pwd)
 
-# make_tree NAME DIRS FILES MIN MAX SEED; a tree is made once and kept (NAME.done marks it whole).
-make_tree() {
-    local name=$1
-    if [[ ! -e $DATA_DIR/$name.done ]]; then
-        echo "making $DATA_DIR/$name ..." >&2
-        rm -rf "${DATA_DIR:?}/$name"
-        "$MAKE_TREE" "$DATA_DIR/$name" "${@:2}"
-        touch "$DATA_DIR/$name.done"
-    fi
-}
+# make_tree, contender, run_case, time_once, drop_page_cache and PREPARE:
+source "$SOURCE_DIR/bench/run_helpers.sh"
 TREES=()
 has_case a && TREES+=(big) && make_tree big 1 64 33554432 33554432 1
 has_case b && TREES+=(small) && make_tree small 1000 100 1024 16384 2
@@ -97,9 +89,6 @@ C | POSIX | C.UTF-8 | C.utf8)
 esac
 
 # ---- timing -------------------------------------------------------------------------------
-# contender, run_case, time_once, drop_page_cache and PREPARE:
-source "$SOURCE_DIR/bench/interleaved_timing.sh"
-
 echo "quenvik whole runs: $(nproc) cores, $(uname -r), data in $DATA_DIR, build $BUILD_DIR"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -8,18 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& contents)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-}
 
 bool Installed(const char* tool)
 {
@@ -91,7 +85,7 @@ TEST(ChecksumCheck, EachFormatAndAlgorithmFindsTheChangedMissingAndUnreadableFil
             text += c.line(name, contents) + (c.end.empty() ? "\n" : c.end);
         if (c.end.empty())
             text.pop_back();
-        WriteFile(sums, text);
+        t.tree.Write("sums", text);
         const ToolRun run = Verify("--check " + Quote(sums) + " " + Quote(t.d));
         EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, kDiffers + std::string("5 files (") + c.algorithm +
@@ -100,12 +94,12 @@ TEST(ChecksumCheck, EachFormatAndAlgorithmFindsTheChangedMissingAndUnreadableFil
         EXPECT_EQ(run.err, "") << c.what;
     }
     // Only unreadable files spoil it: status 4; all well: status 0, and --verbose lists each file.
-    WriteFile(sums, gnu(DigestKind::kSha256, "  ")("keep", "123456789") + "\n" + gnu(DigestKind::kSha256, "  ")("fifo", "") + "\n");
+    t.tree.Write("sums", gnu(DigestKind::kSha256, "  ")("keep", "123456789") + "\n" + gnu(DigestKind::kSha256, "  ")("fifo", "") + "\n");
     const ToolRun unreadable = Verify("--check " + Quote(sums) + " " + Quote(t.d));
     EXPECT_EQ(unreadable.status, 4);
     EXPECT_EQ(unreadable.out, "unreadable: fifo (not a regular file)\n2 files (SHA-256): 0 changed, 0 missing, 1 unreadable\n"
                               "The files could not be checked whole: some could not be read.\n");
-    WriteFile(sums, sfv("keep", "123456789") + "\n" + sfv("./sub//sp ace", "x") + "\n" + sfv("sub\\sp ace", "x") + "\n");
+    t.tree.Write("sums", sfv("keep", "123456789") + "\n" + sfv("./sub//sp ace", "x") + "\n" + sfv("sub\\sp ace", "x") + "\n");
     const ToolRun clean = Verify("--check " + Quote(sums) + " --verbose " + Quote(t.d));
     EXPECT_EQ(clean.status, 0) << clean.err;
     EXPECT_EQ(clean.out, "OK: keep\nOK: sub/sp ace\nOK: sub/sp ace\n3 files (CRC-32): 0 changed, 0 missing, 0 unreadable\n"
@@ -132,7 +126,7 @@ TEST(ChecksumCheck, EscapedNamesAndTheChecksumFilesOwnFolder)
     gnu.erase(gnu.find(DigestHex(DigestKind::kSha256, "d")), 64 + 2 + 6);
     tagged.erase(tagged.find("SHA1 (#hash)"), 12 + 3 + 40 + 1);
     for (const auto& [name, text] : {std::pair{"SHA256SUMS", gnu}, {"SHA1SUMS", tagged}}) {
-        WriteFile(tree.Path("d/") + name, text);
+        tree.Write(std::string("d/") + name, text);
         // No directory: the names are relative to the checksum file's folder.
         const ToolRun run = Verify("--verbose --check " + Quote(tree.Path("d/") + name));
         EXPECT_EQ(run.status, 0) << name << ": " << run.err << text;
@@ -142,7 +136,7 @@ TEST(ChecksumCheck, EscapedNamesAndTheChecksumFilesOwnFolder)
     // In an SFV file, '#' starts a name; a backslash separates folders.
     std::string sfv = "; comment\n";
     sfv += "#hash " + StandardCrc32Hex("d") + "\n" + " lead " + StandardCrc32Hex("e") + "\n";
-    WriteFile(tree.Path("d/check.sfv"), sfv);
+    tree.Write("d/check.sfv", sfv);
     const ToolRun run = Verify("--check " + Quote(tree.Path("d/check.sfv")));
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("2 files (CRC-32)"), std::string::npos) << run.out;
@@ -165,7 +159,7 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
     const auto line = [](const std::string& name, const std::string& contents) {
         return DigestHex(DigestKind::kSha256, contents) + "  " + name + "\n";
     };
-    WriteFile(sums, line("out", "outside") + line("up/secret", "outside") + line("in", "abc") + line("folder-link/b", "abc") +
+    tree.Write("sums", line("out", "outside") + line("up/secret", "outside") + line("in", "abc") + line("folder-link/b", "abc") +
                         line("zero", "") + line("sub", "") + line("a", "123456789"));
     const ToolRun confined = Verify("--check " + Quote(sums) + " " + Quote(d));
     EXPECT_EQ(confined.status, 4) << confined.err;
@@ -194,7 +188,7 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
         {"", "no checksum lines"},
     };
     for (const auto& c : broken) {
-        WriteFile(sums, c.text);
+        tree.Write("sums", c.text);
         const ToolRun run = Verify("--check " + Quote(sums) + " " + Quote(d));
         EXPECT_EQ(run.status, 2) << c.error;
         EXPECT_EQ(run.out, "") << c.error;
@@ -209,7 +203,7 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
         EXPECT_EQ(run.err, "quenvik-verify: " + path + ": " + message + "\n");
     }
     // --format forces the algorithm, and with it the form.
-    WriteFile(sums, line("a", "123456789"));
+    tree.Write("sums", line("a", "123456789"));
     EXPECT_EQ(Verify("--check " + Quote(sums) + " --format sha256 " + Quote(d)).status, 0);
     const ToolRun forced = Verify("--check " + Quote(sums) + " --format md5 " + Quote(d));
     EXPECT_EQ(forced.status, 2);

@@ -5,18 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // `original` with its first byte changed and the four bytes at `at` chosen so that the CRC-32
 // stays the same, as anyone who may write a file can do. The CRC is affine in the message bits,
@@ -75,7 +65,7 @@ TEST(HashedRecord, RoundTripHoldsEachFilesSha256AndWritingWithoutItStaysVersion1
     ASSERT_EQ(hashed.status, 0) << hashed.err;
     EXPECT_EQ(hashed.out, saved.out);  // the result lines stay those of the CRC
 
-    const std::string first = ReadFile(v1), second = ReadFile(v2);
+    const std::string first = tree.Read("v1.rec"), second = tree.Read("v2.rec");
     const std::string date = first.substr(first.find("date: "), 27);
     EXPECT_EQ(first, "Quenvik record 1\ndirectory: " + d + "\n" + date + "files: 2\ncumulative: CADBBE3D\n"
                      "CADBBE3D abc\nFFFFFFFF \\sub/two\\nlines\n");

@@ -1,7 +1,22 @@
-# Interleaved timing for the whole-run benchmarks, sourced by them. Each case names its
-# contenders (shell snippets) with `contender NAME COMMAND`, then `run_case TITLE ROUNDS` runs
-# every contender once per round, in rotated order, so background load falls on all of them
-# alike, and prints medians and ratios against the first contender.
+# Helpers of the whole-run benchmarks, sourced by them after they set DATA_DIR and MAKE_TREE.
+#
+# make_tree NAME DIRS FILES MIN MAX SEED makes $DATA_DIR/NAME once and keeps it (NAME.done marks
+# it whole).
+#
+# Interleaved timing: each case names its contenders (shell snippets) with `contender NAME
+# COMMAND`, then `run_case TITLE ROUNDS` runs every contender once per round, in rotated order,
+# so background load falls on all of them alike, and prints medians and ratios against the
+# first contender.
+make_tree() {
+    local name=$1
+    if [[ ! -e $DATA_DIR/$name.done ]]; then
+        echo "making $DATA_DIR/$name ..." >&2
+        rm -rf "${DATA_DIR:?}/$name"
+        "$MAKE_TREE" "$DATA_DIR/$name" "${@:2}"
+        touch "$DATA_DIR/$name.done"
+    fi
+}
+
 NAMES=()
 COMMANDS=()
 contender() { NAMES+=("$1"); COMMANDS+=("$2"); }
