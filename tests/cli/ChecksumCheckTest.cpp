@@ -160,15 +160,16 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
         return DigestHex(DigestKind::kSha256, contents) + "  " + name + "\n";
     };
     tree.Write("sums", line("out", "outside") + line("up/secret", "outside") + line("in", "abc") + line("folder-link/b", "abc") +
-                        line("zero", "") + line("sub", "") + line("a", "123456789"));
+                        line("zero", "") + line("sub", "") + line("a/below", "") + line("a", "123456789"));
     const ToolRun confined = Verify("--check " + Quote(sums) + " " + Quote(d));
-    EXPECT_EQ(confined.status, 4) << confined.err;
+    EXPECT_EQ(confined.status, 1) << confined.err;
     EXPECT_EQ(confined.out, "unreadable: out (a link leads outside the directory)\n"
                             "unreadable: up/secret (a link leads outside the directory)\n"
                             "unreadable: zero (a link leads outside the directory)\n"
                             "unreadable: sub (is a directory)\n"
-                            "7 files (SHA-256): 0 changed, 0 missing, 4 unreadable\n"
-                            "The files could not be checked whole: some could not be read.\n");
+                            "missing: a/below\n"
+                            "8 files (SHA-256): 0 changed, 1 missing, 4 unreadable\n"
+                            "The files differ from the checksum file.\n");
 
     const std::string a = DigestHex(DigestKind::kSha256, "123456789");
     const struct { std::string text; const char* error; } broken[] = {
@@ -184,6 +185,7 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
         {line("a", "123456789") + DigestHex(DigestKind::kMd5, "abc") + "  sub/b\n", "line 2: a MD5 line where the file holds SHA-256 values"},
         {line("a", "123456789") + "a CBF43926\n", "line 2: not a checksum line of a known form"},
         {"\\" + a + "  a\\tb\n", "line 1: the name has a backslash"},
+        {"MD5 (a) = " + a + "\n", "line 1: not a checksum line of a known form"},  // a SHA-256 under MD5's tag
         {"# nothing but a comment\n\n", "no checksum lines"},
         {"", "no checksum lines"},
     };

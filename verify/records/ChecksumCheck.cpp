@@ -88,13 +88,15 @@ private:
     {
         std::error_code error;
         const fs::path path = m_directory / entry.name;
+        // A name below a file rather than a folder is missing too.
+        const auto absent = [](std::error_code e) {
+            return e == std::errc::no_such_file_or_directory || e == std::errc::not_a_directory;
+        };
         if (!fs::exists(fs::symlink_status(path, error)))
-            return error && error != std::errc::no_such_file_or_directory ? Unreadable(entry, error)
-                                                                           : Missing(entry);
+            return error && !absent(error) ? Unreadable(entry, error) : Missing(entry);
         const fs::path real = fs::canonical(path, error);
         if (error)
-            return error == std::errc::no_such_file_or_directory ? Missing(entry)  // a link that leads nowhere
-                                                                  : Unreadable(entry, error);
+            return absent(error) ? Missing(entry) : Unreadable(entry, error);  // a link that leads nowhere is missing
         if (m_realDirectory.empty() || !IsBelow(real, m_realDirectory))
             return Unreadable(entry, "a link leads outside the directory");
         const fs::file_type type = fs::status(real, error).type();

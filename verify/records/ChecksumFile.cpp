@@ -101,7 +101,8 @@ std::optional<ParsedLine> ParseTagged(std::string_view line)
     if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2)
         return std::nullopt;
     ParsedLine parsed{ChecksumForm::kTagged, AlgorithmOfTag(line.substr(0, open)), {}, {}};
-    if (!parsed.algorithm || !ParseHexBytes(line.substr(close + 4), parsed.value))
+    if (!parsed.algorithm || !ParseHexBytes(line.substr(close + 4), parsed.value) ||
+        parsed.value.size() != ValueLength(*parsed.algorithm))
         return std::nullopt;
     const std::string_view name = line.substr(open + 2, close - open - 2);
     parsed.bBadEscape = escaped ? !Unescape(name, parsed.name) : false;
