@@ -77,3 +77,14 @@ std::string HexOfBytes(std::string_view bytes)
     }
     return text;
 }
+
+bool BytesOfHex(std::string_view hex, std::string& bytes)
+{
+    if (hex.empty() || hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
+        return false;
+    const auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    bytes.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(nibble(hex[i]) * 16 + nibble(hex[i + 1]));
+    return true;
+}

@@ -42,3 +42,6 @@ private:
 
 // Bytes as lower-case hexadecimal digits, two a byte.
 std::string HexOfBytes(std::string_view bytes);
+// Hexadecimal digits of either case, two a byte, as bytes; FALSE for anything else (an empty text
+// or an odd number of digits included).
+bool BytesOfHex(std::string_view hex, std::string& bytes);

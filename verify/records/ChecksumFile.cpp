@@ -26,18 +26,6 @@ std::size_t ValueLength(ChecksumAlgorithm algorithm)
     return algorithm == ChecksumAlgorithm::kCrc32 ? 4 : DigestLength(DigestOf(algorithm));
 }
 
-// Hexadecimal digits of either case as raw bytes.
-bool ParseHexBytes(std::string_view text, std::string& bytes)
-{
-    if (text.empty() || text.size() % 2 != 0 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
-        return false;
-    const auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    bytes.clear();
-    for (std::size_t i = 0; i < text.size(); i += 2)
-        bytes += static_cast<char>(nibble(text[i]) * 16 + nibble(text[i + 1]));
-    return true;
-}
-
 // The algorithm of a tagged line's tag ("SHA256" or "SHA-256").
 std::optional<ChecksumAlgorithm> AlgorithmOfTag(std::string_view tag)
 {
@@ -101,7 +89,7 @@ std::optional<ParsedLine> ParseTagged(std::string_view line)
     if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2)
         return std::nullopt;
     ParsedLine parsed{ChecksumForm::kTagged, AlgorithmOfTag(line.substr(0, open)), {}, {}};
-    if (!parsed.algorithm || !ParseHexBytes(line.substr(close + 4), parsed.value) ||
+    if (!parsed.algorithm || !BytesOfHex(line.substr(close + 4), parsed.value) ||
         parsed.value.size() != ValueLength(*parsed.algorithm))
         return std::nullopt;
     const std::string_view name = line.substr(open + 2, close - open - 2);
@@ -120,7 +108,7 @@ std::optional<ParsedLine> ParseGnu(std::string_view line)
     if (digits == std::string_view::npos || digits + 2 >= line.size() || (line[digits + 1] != ' ' && line[digits + 1] != '*'))
         return std::nullopt;
     ParsedLine parsed{ChecksumForm::kGnu, AlgorithmOfDigits(digits), {}, {}};
-    if (!parsed.algorithm || !ParseHexBytes(line.substr(0, digits), parsed.value))
+    if (!parsed.algorithm || !BytesOfHex(line.substr(0, digits), parsed.value))
         return std::nullopt;
     const std::string_view name = line.substr(digits + 2);
     parsed.bBadEscape = escaped ? !Unescape(name, parsed.name) : false;
@@ -135,7 +123,7 @@ std::optional<ParsedLine> ParseSfv(std::string_view line)
     if (gap == std::string_view::npos || line.size() - gap - 1 != 8)
         return std::nullopt;
     ParsedLine parsed{ChecksumForm::kSfv, ChecksumAlgorithm::kCrc32, {}, {}};
-    if (!ParseHexBytes(line.substr(gap + 1), parsed.value))
+    if (!BytesOfHex(line.substr(gap + 1), parsed.value))
         return std::nullopt;
     std::string_view name = line.substr(0, gap);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))

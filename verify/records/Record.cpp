@@ -73,18 +73,6 @@ bool IsRecordDate(std::string_view text)
     return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59;
 }
 
-// Lower-case hexadecimal digits, two a byte, as raw bytes.
-bool ParseLowerHexBytes(std::string_view text, std::string& bytes)
-{
-    if (text.size() % 2 != 0 || text.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-        return false;
-    const auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-    bytes.clear();
-    for (std::size_t i = 0; i < text.size(); i += 2)
-        bytes += static_cast<char>(nibble(text[i]) * 16 + nibble(text[i + 1]));
-    return true;
-}
-
 }  // namespace
 
 std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative,
@@ -205,7 +193,8 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
     if (m_hashKind) {
         const std::size_t digits = 2 * DigestLength(*m_hashKind);
         std::string hash;
-        if (rest.size() < digits + 2 || rest[digits] != ' ' || !ParseLowerHexBytes(rest.substr(0, digits), hash)) {
+        if (rest.size() < digits + 2 || rest[digits] != ' ' || rest.substr(0, digits).find_first_not_of("0123456789abcdef") != std::string_view::npos ||
+            !BytesOfHex(rest.substr(0, digits), hash)) {
             error = LineError(number, "expected the CRC, a space, " + std::to_string(digits) +
                                           " lower-case hexadecimal digits of the hash, a space and a path");
             return false;
