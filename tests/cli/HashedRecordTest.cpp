@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 
 namespace {
 
@@ -90,6 +92,27 @@ TEST(HashedRecord, RoundTripHoldsEachFilesSha256AndWritingWithoutItStaysVersion1
         EXPECT_EQ(refused.status, 2) << arguments;
         EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "quenvik-verify: " + message) << arguments;
     }
+}
+
+// A long file is read in blocks while the CRC runs on another thread: its hash is still that of
+// every byte, in the record and in a check.
+TEST(HashedRecord, ALongFilesHashIsThatOfAllItsBytes)
+{
+    std::string contents(5 * 1024 * 1024 + 12345, '\0');
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<char>((i * 2654435761u) >> 13);
+    TempTree tree;
+    tree.Write("d/long", contents);
+    const std::string d = tree.Path("d");
+    ASSERT_EQ(Verify("--save " + Quote(tree.Path("v2.rec")) + " --hash sha256 " + Quote(d)).status, 0);
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(~StandardCrc32(contents)));
+    const std::string record = tree.Read("v2.rec");
+    EXPECT_NE(record.find("\n" + std::string(crc) + " " + DigestHex(DigestKind::kSha256, contents) + " long\n"), std::string::npos)
+        << record;
+    tree.Write("SHA512SUMS", DigestHex(DigestKind::kSha512, contents) + "  long\n");
+    const ToolRun check = Verify("--check " + Quote(tree.Path("SHA512SUMS")) + " " + Quote(d));
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
 // The point of the hash: a deliberate change that keeps the CRC-32 (and so the cumulative value
