@@ -71,6 +71,7 @@ int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerm
     settings.strDirectory = o.directory->c_str();
     settings.nJobs = o.nJobs;
     settings.bGoOnAfterFileErrors = true;
+    settings.hash = record.HashKind();  // the strongest value the record holds
     settings.bMeasureBytes = out.ShowsProgress();
     CTerminalCompareSink sink(out);
     CRecordCompare compare(record, settings.strDirectory, sink);

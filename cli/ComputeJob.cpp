@@ -134,7 +134,8 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
         expected.MakeUpper();
         settings.expectedCrc = expected;
     }
-    CRunRecorder recorder(settings.strDirectory, !o.recordPath.empty(), !o.sfvPath.empty());
+    settings.hash = o.hash;
+    CRunRecorder recorder(settings.strDirectory, !o.recordPath.empty(), !o.sfvPath.empty(), o.hash);
     CResultPrinter printer(out, settings, recorder, pdf != nullptr);
 
     CRunResult result;

@@ -13,6 +13,10 @@ int RunComputeJob(const CToolOptions& options, CPdfOutput* pdf, CTerminalOutput&
 // The tree against a record: one line per difference, the count and the verdict.
 int RunCompareJob(const CToolOptions& options, const VerificationRecord& record, CTerminalOutput& out);
 
+// The files a checksum file names: one line per file that is not OK (every file with
+// --verbose), the count and the verdict.
+int RunCheckJob(const CToolOptions& options, const ChecksumFile& checksums, CTerminalOutput& out);
+
 // The report of `lines` (the run's result lines) on `pdf`, written to options.pdfPath: FALSE after
 // a message when it cannot be written.
 bool WriteReport(const CToolOptions& options, CPdfOutput& pdf, const CStringList& lines);

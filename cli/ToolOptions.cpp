@@ -146,12 +146,26 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
             if (!digits || std::stoi(value) < 1)
                 return Usage(AfxTranslate("--jobs takes a number from 1 to 9999"));
             o.nJobs = std::stoi(value);
+        } else if (arg == "--verbose") {
+            o.bVerbose = true;
+        } else if (TakeValueOption(arg, "--format", AfxTranslate("--format needs a checksum file's algorithm"), argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return Usage(problem);
+            if (!(o.checkFormat = ChecksumAlgorithmNamed(value)))
+                return Usage(AfxTranslate("--format takes sfv, md5, sha1, sha256 or sha512"));
+        } else if (TakeValueOption(arg, "--hash", AfxTranslate("--hash needs an algorithm"), argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return Usage(problem);
+            if (value != "sha256")
+                return Usage(AfxTranslate("--hash takes sha256"));
+            o.hash = DigestKind::kSha256;
         } else if (TakeValueOption(arg, "--expected", AfxTranslate("--expected needs a value"), argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return Usage(problem);
             o.expected = value;
         } else if (TakeFileOption(arg, argc, argv, i,
-                                  {{"--save", &o.recordPath}, {"--sfv", &o.sfvPath}, {"--compare", &o.comparePath}, {"--pdf", &o.pdfPath}},
+                                  {{"--save", &o.recordPath}, {"--sfv", &o.sfvPath}, {"--compare", &o.comparePath}, {"--pdf", &o.pdfPath},
+                                   {"--check", &o.checkPath}},
                                   problem)) {
             if (!problem.empty())
                 return Usage(problem);
@@ -179,8 +193,28 @@ CToolRequest ParseToolArguments(int argc, char** argv)
     CToolOptions& o = request.options;
     if ((request.finished = TakeArguments(argc, argv, o)))
         return request;
+    if (!o.checkPath.empty()) {
+        if (o.bFileByFile || o.expected || o.bUnknown || o.hash || o.nJobs || !o.comparePath.empty() ||
+            !o.recordPath.empty() || !o.sfvPath.empty() || !o.pdfPath.empty()) {
+            request.finished = Usage(AfxTranslate("--check takes only a checksum file, --format, --verbose and a directory"));
+            return request;
+        }
+        std::string error;
+        if (!request.checksums.Read(o.checkPath.c_str(), o.checkFormat, error)) {
+            PrintMessage(o.checkPath + ": " + error);
+            request.finished = kUsage;
+            return request;
+        }
+        // The names are relative to the checksum file's own folder unless told otherwise.
+        if (!o.directory)
+            o.directory = std::filesystem::absolute(o.checkPath).parent_path().string();
+    } else if (o.checkFormat || o.bVerbose) {
+        request.finished = Usage(AfxTranslate("--format and --verbose belong to --check"));
+        return request;
+    }
     if (!o.comparePath.empty()) {
-        if (o.bFileByFile || o.expected || o.bUnknown || !o.recordPath.empty() || !o.sfvPath.empty() || !o.pdfPath.empty()) {
+        if (o.bFileByFile || o.expected || o.bUnknown || o.hash || !o.recordPath.empty() || !o.sfvPath.empty() ||
+            !o.pdfPath.empty()) {
             request.finished = Usage(AfxTranslate("--compare takes only a record and a directory"));
             return request;
         }
@@ -202,6 +236,8 @@ CToolRequest ParseToolArguments(int argc, char** argv)
         problem = AfxTranslate("--expected has no meaning with --file-by-file");
     else if (o.expected && (!IsHex(*o.expected) || o.expected->size() != 8))
         problem = AfxTranslate("the expected CRC must be 8 hexadecimal digits");
+    else if (o.hash && o.recordPath.empty())
+        problem = AfxTranslate("--hash is for the record: it needs --save");
     if (problem) {
         request.finished = Usage(problem);
         return request;

@@ -1,6 +1,7 @@
 #pragma once
 // quenvik-verify's command line: the options as given, then checked together.
 #include "platform/qtgui/PdfOutput.h"
+#include "verify/records/ChecksumFile.h"
 #include "verify/records/Record.h"
 
 #include <memory>
@@ -15,6 +16,13 @@ struct CToolOptions
     std::optional<std::string> directory;
     std::string recordPath, sfvPath, comparePath, pdfPath;
     int nJobs = 0;  // 0: as the device suits
+    // --hash: the record also holds each file's hash (a version-2 record).
+    std::optional<DigestKind> hash;
+    // --check FILE: the checksum file; --format: its algorithm, else read from its lines;
+    // --verbose: the files that match are listed too.
+    std::string checkPath;
+    std::optional<ChecksumAlgorithm> checkFormat;
+    bool bVerbose = false;
 };
 
 // What the command line asks for: a job with its options, or an answer already given (help,
@@ -24,6 +32,7 @@ struct CToolRequest
     std::optional<int> finished;
     CToolOptions options;
     VerificationRecord record;  // read when comparing
+    ChecksumFile checksums;     // read when checking
     // The report's document, made (with the module that makes it loaded) before the run.
     std::unique_ptr<CPdfOutput> pdf;
 };

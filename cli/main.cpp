@@ -23,8 +23,9 @@ int main(int argc, char** argv)
     // From here a stop signal ends the run at its next step, and the tool writes what it has.
     AfxInstallStopSignals();
     CTerminalOutput out;
-    const int status = request.options.comparePath.empty() ? RunComputeJob(request.options, request.pdf.get(), out)
-                                                            : RunCompareJob(request.options, request.record, out);
+    const int status = !request.options.checkPath.empty()   ? RunCheckJob(request.options, request.checksums, out)
+                       : !request.options.comparePath.empty() ? RunCompareJob(request.options, request.record, out)
+                                                              : RunComputeJob(request.options, request.pdf.get(), out);
     const int finished = FinishOutput(status);
     // A reader that went away is only heard of at a write, perhaps the last one.
     return AfxStopSignal() ? StoppedStatus(AfxStopSignal()) : finished;

@@ -53,7 +53,7 @@ DWORD CCrc32::UpdateFromFile(CFile& file, CDigestListener* listener)
         for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {
             Update(buffer, static_cast<int>(n));
             if (listener)
-                listener->OnChunk(n);
+                listener->OnChunk(buffer, n);
         }
     }
     return m_dwCrc;
@@ -73,9 +73,9 @@ void CCrc32::UpdateInBackground(CFile& file, CDigestListener* listener)
                 atEnd = true;
                 break;
             }
-            filled += n;
             if (listener)
-                listener->OnChunk(n);
+                listener->OnChunk(block + filled, n);
+            filled += n;
         }
         background.Submit(filled);
     }

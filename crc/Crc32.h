@@ -8,12 +8,13 @@
 class CFile;
 class CFileReadPlan;
 
-// Told of each chunk of a file as the digest feeds it.
+// Told of each chunk of a file as the digest feeds it, with its bytes, so that other digests of
+// the file need no read of their own.
 class CDigestListener
 {
 public:
     virtual ~CDigestListener() = default;
-    virtual void OnChunk(UINT nBytes) = 0;
+    virtual void OnChunk(const unsigned char* data, UINT nBytes) = 0;
 };
 
 class CCrc32

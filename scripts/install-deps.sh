@@ -7,11 +7,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  libicu-dev libgtest-dev libgmock-dev
+  libicu-dev libssl-dev libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
-  rhash strace
+  rhash cksfv strace
   openbox desktop-file-utils appstream shared-mime-info libxml2-utils
   gettext locales bash-completion lintian
 )

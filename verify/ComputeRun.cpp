@@ -24,17 +24,20 @@ void TellProgress(CRunObserver& observer, CRunProgress& progress, CLengthCounter
 }
 }  // namespace
 
-// Tells the observer of the bytes read inside a file, chunk by chunk.
+// Tells the observer of the bytes read inside a file, chunk by chunk, and feeds them to the
+// file's hash when the run makes one.
 class CComputeRun::ChunkListener : public CDigestListener
 {
 public:
-    ChunkListener(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths)
-        : m_observer(observer), m_progress(progress), m_lengths(lengths)
+    ChunkListener(CRunObserver& observer, CRunProgress& progress, CLengthCounter* lengths, CMessageDigest* hash)
+        : m_observer(observer), m_progress(progress), m_lengths(lengths), m_hash(hash)
     {
     }
 
-    void OnChunk(UINT nBytes) override
+    void OnChunk(const unsigned char* data, UINT nBytes) override
     {
+        if (m_hash)
+            m_hash->Update(data, nBytes);
         m_progress.nBytesRead += nBytes;
         m_progress.nFileBytesRead += nBytes;
         TellProgress(m_observer, m_progress, m_lengths);
@@ -44,6 +47,7 @@ private:
     CRunObserver& m_observer;
     CRunProgress& m_progress;
     CLengthCounter* m_lengths;
+    CMessageDigest* m_hash;
 };
 
 // Hands each file the scan finds to the early reads, and tells the scan's observer.
@@ -72,8 +76,8 @@ CTreeScan CComputeRun::Scan(CStringList& files, CRunObserver& scanObserver)
 {
     m_early.reset();
     // Reading while the scan walks pays where reads run side by side, unless the run reads one
-    // file after another.
-    if (m_settings.nJobs != 1) {
+    // file after another. The early reads keep CRCs only: a run that hashes reads at each turn.
+    if (m_settings.nJobs != 1 && !m_settings.hash) {
         // On the processors there are: a file in memory takes a processor to read, not a device.
         const int threads = m_settings.nJobs > 1 ? std::min(m_settings.nJobs - 1, AfxUsableProcessorCount()) : AfxUsableProcessorCount();
         m_early = std::make_unique<CEarlyDigests>(threads, quenvik::posix::IsOnRotationalDevice(m_settings.strDirectory));
@@ -127,6 +131,9 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     if (m_settings.bMeasureBytes)
         lengths.emplace(files);
     CLengthCounter* counter = lengths ? &*lengths : nullptr;
+    std::optional<CMessageDigest> hash;
+    if (m_settings.hash)
+        hash.emplace(*m_settings.hash);
     try {
         TellProgress(m_observer, progress, counter);
         for (POSITION pos = files.GetHeadPosition(); pos; ++index) {
@@ -142,7 +149,7 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
                          result, progress, counter);
                 continue;
             }
-            ReadOne(index, path, crc, result, progress, readAhead, counter);
+            ReadOne(index, path, crc, result, progress, readAhead, counter, hash ? &*hash : nullptr);
             if (result.end == RunEnd::kFileError)
                 return result;
         }
@@ -159,12 +166,12 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
 }
 
 void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                          CFileReadPlan& readAhead, CLengthCounter* lengths)
+                          CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash)
 {
     m_observer.OnFileStarted(index, path);
     const DWORD before = crc.m_dwCrc;
     progress.nFileBytesRead = 0;
-    ChunkListener listener(m_observer, progress, lengths);
+    ChunkListener listener(m_observer, progress, lengths, hash);
     try {
         crc.UpdateFile(path, &readAhead, &listener);
     } catch (const CFileException& error) {
@@ -173,6 +180,8 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
             result.firstError = error;
             result.strFirstErrorFile = path;
         }
+        if (hash)
+            hash->Finish();  // the next file's hash starts clean
         m_observer.OnFileError(index, path, error);
         ++progress.nFilesDone;
         TellProgress(m_observer, progress, lengths);
@@ -184,7 +193,8 @@ void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResul
         crc.m_dwCrc = m_settings.bFileByFile ? 0xFFFFFFFFul : before;
         return;
     }
-    FileDone({index, path, progress.nFileBytesRead, before, crc.m_dwCrc}, crc, result, progress, lengths);
+    const std::string hashValue = hash ? hash->Finish() : std::string();
+    FileDone({index, path, progress.nFileBytesRead, before, crc.m_dwCrc, hashValue}, crc, result, progress, lengths);
 }
 
 // File `digest.nIndex` took the register to `digest.dwAfter`.

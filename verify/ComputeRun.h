@@ -35,6 +35,8 @@ struct CRunSettings
     // reads, so that progress has totals in bytes once they are counted (one stat a file; a
     // front end that shows no progress leaves it; a run shorter than the count has none).
     bool bMeasureBytes = false;
+    // A hash of every file beside its CRC (CFileDigest::hash), from the same read.
+    std::optional<DigestKind> hash;
 };
 
 class CComputeRun
@@ -57,7 +59,7 @@ private:
     class ChunkListener;
     class ScanForwarder;
     void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                 CFileReadPlan& readAhead, CLengthCounter* lengths);
+                 CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash);
     void FileDone(const CFileDigest& digest, CCrc32& crc, CRunResult& result, CRunProgress& progress,
                   CLengthCounter* lengths);
 

@@ -4,6 +4,7 @@
 #include "crc/Crc32Combine.h"
 #include "platform/core/CString.h"
 #include "platform/core/CStringList.h"
+#include "platform/core/MessageDigest.h"
 #include "platform/posix/CFileException.h"
 #include "verify/TreeScan.h"
 
@@ -16,6 +17,9 @@ struct CFileDigest
     ULONGLONG nLength;
     DWORD dwBefore;
     DWORD dwAfter;
+    // The file's hash of the kind the run was asked for (CRunSettings::hash) as raw bytes, read
+    // in the same pass as the CRC; empty when none was asked for.
+    std::string_view hash = {};
 
     // The CRC of the file alone, as if read from a reset register.
     DWORD OwnCrc() const { return dwBefore == 0xFFFFFFFFul ? dwAfter : Crc32OwnValue(dwBefore, dwAfter, nLength); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <grp.h>
 #include <sys/wait.h>
@@ -27,6 +28,12 @@ TempTree::~TempTree()
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(m_root, ignored);
+}
+
+std::string TempTree::Read(std::string_view relative) const
+{
+    std::ifstream in(Path(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string TempTree::Write(std::string_view relative, std::string_view contents)

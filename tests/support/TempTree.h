@@ -15,6 +15,8 @@ public:
     std::string Path(std::string_view relative) const { return m_root + "/" + std::string(relative); }
     // Writes a file (making its directories) and returns its full path.
     std::string Write(std::string_view relative, std::string_view contents);
+    // A file's whole contents (empty when it cannot be read).
+    std::string Read(std::string_view relative) const;
     std::string MakeDir(std::string_view relative);
 
 private:

@@ -143,7 +143,7 @@ void CRecordCompare::OnFileDone(const CFileDigest& digest)
     if (index == VerificationRecord::npos) {
         m_sink.Difference("new", path, nullptr);
         ++m_counts.added;
-    } else if (digest.OwnCrc() != m_record.Crc(index)) {
+    } else if (digest.OwnCrc() != m_record.Crc(index) || (m_record.HashKind() && digest.hash != m_record.Hash(index))) {
         m_sink.Difference("changed", path, nullptr);
         ++m_counts.changed;
     }

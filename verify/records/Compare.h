@@ -4,7 +4,9 @@
 // difference per line, in the run's order:
 //   changed: PATH   missing: PATH   new: PATH   unreadable: PATH (reason)
 // then "N files: A changed, B missing, C new, D unreadable" and the cumulative verdict. Paths of
-// the record are only looked up among the scanned files, never opened.
+// the record are only looked up among the scanned files, never opened. A record that holds each
+// file's hash is compared by it as well as by the CRC: the run must then make that hash
+// (CRunSettings::hash = the record's HashKind()).
 #include "verify/RunObserver.h"
 #include "verify/RunResult.h"
 #include "verify/records/Record.h"

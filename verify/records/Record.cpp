@@ -2,7 +2,7 @@
 
 #include "platform/core/LineEscape.h"
 #include "platform/core/Utf8.h"
-#include "platform/posix/CFile.h"
+#include "verify/records/InputFile.h"
 #include "verify/ResultLines.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr std::size_t kHeadLines = 5;
+constexpr std::string_view kHashLine = "hash: sha256";
 
 bool ParseHex(std::string_view text, DWORD& value)
 {
@@ -73,22 +73,28 @@ bool IsRecordDate(std::string_view text)
     return number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59;
 }
 
-std::string LineError(std::size_t number, const std::string& text)
-{
-    return "line " + std::to_string(number) + ": " + text;
-}
-
 }  // namespace
 
-std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative)
+std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative,
+                             std::optional<DigestKind> hash)
 {
-    return std::string(kRecordFirstLine) + "\ndirectory: " + EscapeResultLine(directory) + "\ndate: " +
-           std::string(date) + "\nfiles: " + std::to_string(files) + "\ncumulative: " + CrcText(cumulative).GetString() + "\n";
+    return std::string(hash ? kHashedRecordFirstLine : kRecordFirstLine) + "\ndirectory: " + EscapeResultLine(directory) +
+           "\ndate: " + std::string(date) + "\nfiles: " + std::to_string(files) + "\ncumulative: " +
+           CrcText(cumulative).GetString() + "\n" + (hash ? std::string(kHashLine) + "\n" : std::string());
 }
 
-std::string FormatRecordFileLine(DWORD crc, std::string_view relativePath)
+std::string FormatRecordFileLine(DWORD crc, std::string_view hash, std::string_view relativePath)
 {
-    return CrcText(crc).GetString() + (" " + EscapeResultLine(relativePath)) + "\n";
+    std::string line = CrcText(crc).GetString();
+    if (!hash.empty())
+        line += " " + HexOfBytes(hash);
+    return line + " " + EscapeResultLine(relativePath) + "\n";
+}
+
+std::string_view VerificationRecord::Hash(std::size_t index) const
+{
+    const std::size_t length = DigestLength(*m_hashKind);
+    return std::string_view(m_hashes).substr(index * length, length);
 }
 
 std::string_view VerificationRecord::Path(std::size_t index) const
@@ -106,66 +112,12 @@ std::size_t VerificationRecord::Find(std::string_view relativePath) const
 bool VerificationRecord::Read(LPCTSTR fileName, std::string& error)
 {
     *this = VerificationRecord();
-    // The caller names the record: the messages here say only what is wrong with it. Anything
-    // but a regular file would be refused by the open as if access were denied.
-    std::error_code statusError;
-    const auto type = std::filesystem::status(fileName, statusError).type();
-    const char* notAFile = type == std::filesystem::file_type::directory ? "is a directory"
-                           : type == std::filesystem::file_type::fifo    ? "is a FIFO"
-                           : type == std::filesystem::file_type::socket  ? "is a socket"
-                           : type == std::filesystem::file_type::character || type == std::filesystem::file_type::block
-                               ? "is a device"
-                               : nullptr;
-    if (notAFile) {
-        error = notAFile;
-        return false;
-    }
-    const auto unnamed = [](const CFileException& e) {
-        if (e.m_cause == CFileException::fileChanged)
-            return std::string("changed while it was being read");
-        if (e.m_lOsError > 0)
-            return std::string(std::strerror(static_cast<int>(e.m_lOsError)));
-        return std::string(e.GetErrorMessage().GetString());
+    // The caller names the record: the messages here say only what is wrong with it.
+    std::size_t lines = 0;
+    const auto take = [this](std::string_view line, std::size_t number, std::string& lineError) {
+        return TakeLine(line, number, lineError);
     };
-    CFile file;
-    CFileException openError;
-    if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
-        error = unnamed(openError);
-        return false;
-    }
-    // Lines are cut from a fixed buffer; only the line being assembled is held.
-    static char buffer[65536];
-    std::string line;
-    std::size_t number = 1;
-    try {
-        for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {
-            for (std::string_view rest(buffer, n); !rest.empty();) {
-                const std::size_t end = rest.find('\n');
-                const std::size_t take = std::min(end, rest.size());
-                if (line.size() + take > kMaxRecordLineLength) {
-                    error = LineError(number, "longer than " + std::to_string(kMaxRecordLineLength) + " bytes");
-                    return false;
-                }
-                line.append(rest.substr(0, take));
-                if (end == std::string_view::npos)
-                    break;
-                if (!TakeLine(line, number, error))
-                    return false;
-                line.clear();
-                ++number;
-                rest.remove_prefix(end + 1);
-            }
-        }
-        file.Close();
-    } catch (const CFileException& readError) {
-        error = unnamed(readError);
-        return false;
-    }
-    if (!line.empty()) {
-        error = LineError(number, "cut off: the line has no end");
-        return false;
-    }
-    return Finish(number - 1, error);
+    return ReadTextLines(fileName, kMaxRecordLineLength, true, take, lines, error) && Finish(lines, error);
 }
 
 bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std::string& error)
@@ -183,11 +135,11 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
     std::string_view value;
     switch (number) {
     case 1:
-        if (line == std::string_view(kRecordFirstLine))
+        m_bVersion2 = line == std::string_view(kHashedRecordFirstLine);
+        if (line == std::string_view(kRecordFirstLine) || m_bVersion2)
             return true;
         error = LineError(number, line.substr(0, 15) == "Quenvik record "sv
-                                      ? "a record format this version does not know (it reads \"" +
-                                            std::string(kRecordFirstLine) + "\")"
+                                      ? "a record format this version does not know (it reads versions 1 and 2)"
                                       : std::string("not a Quenvik record"));
         return false;
     case 2:
@@ -216,6 +168,15 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
             return true;
         error = LineError(number, "expected \"cumulative: \" and 8 upper-case hexadecimal digits");
         return false;
+    case 6:
+        if (!m_bVersion2)
+            break;
+        if (line == kHashLine) {
+            m_hashKind = DigestKind::kSha256;
+            return true;
+        }
+        error = LineError(number, "expected \"" + std::string(kHashLine) + "\"");
+        return false;
     default:
         break;
     }
@@ -226,10 +187,24 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
     DWORD crc = 0;
     std::string path;
     if (line.size() < 10 || line[8] != ' ' || !ParseHex(line.substr(0, 8), crc)) {
-        error = LineError(number, "expected 8 upper-case hexadecimal digits, a space and a path");
+        error = LineError(number, m_hashKind ? "expected 8 upper-case hexadecimal digits, a space, the hash, a space and a path"
+                                             : "expected 8 upper-case hexadecimal digits, a space and a path");
         return false;
     }
-    if (!DecodePath(line.substr(9), path) || !IsPlainRelativePath(path)) {
+    std::string_view rest = line.substr(9);
+    if (m_hashKind) {
+        const std::size_t digits = 2 * DigestLength(*m_hashKind);
+        std::string hash;
+        if (rest.size() < digits + 2 || rest[digits] != ' ' || rest.substr(0, digits).find_first_not_of("0123456789abcdef") != std::string_view::npos ||
+            !BytesOfHex(rest.substr(0, digits), hash)) {
+            error = LineError(number, "expected the CRC, a space, " + std::to_string(digits) +
+                                          " lower-case hexadecimal digits of the hash, a space and a path");
+            return false;
+        }
+        m_hashes += hash;
+        rest.remove_prefix(digits + 1);
+    }
+    if (!DecodePath(rest, path) || !IsPlainRelativePath(path)) {
         error = LineError(number, "the path is not a plain relative path written as the record writes paths");
         return false;
     }
@@ -240,8 +215,8 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
 
 bool VerificationRecord::Finish(std::size_t lines, std::string& error)
 {
-    if (lines < kHeadLines || m_files.size() != m_nDeclaredFiles) {
-        error = LineError(lines + 1, lines < kHeadLines ? std::string("the record ends inside its head")
+    if (lines < HeadLines() || m_files.size() != m_nDeclaredFiles) {
+        error = LineError(lines + 1, lines < HeadLines() ? std::string("the record ends inside its head")
                                                         : "the record ends after " + std::to_string(m_files.size()) +
                                                               " of its " + std::to_string(m_nDeclaredFiles) + " files");
         return false;
@@ -253,7 +228,7 @@ bool VerificationRecord::Finish(std::size_t lines, std::string& error)
     const auto twice = std::adjacent_find(m_byPath.begin(), m_byPath.end(),
                                           [&](std::uint32_t a, std::uint32_t b) { return Path(a) == Path(b); });
     if (twice != m_byPath.end()) {
-        error = LineError(kHeadLines + 1 + std::max(twice[0], twice[1]), "the path is listed twice");
+        error = LineError(HeadLines() + 1 + std::max(twice[0], twice[1]), "the path is listed twice");
         return false;
     }
     return true;

@@ -11,8 +11,17 @@
 //   CADBBE3D sub/b.txt
 //
 // The file lines are in the run's order; each holds the file's own CRC-32/JAMCRC, one space and
-// its path. Reading is strict: any line out of this form is an error naming its line number.
+// its path. Version 2 ("Quenvik record 2") adds a line "hash: sha256" after the cumulative one,
+// and each file line holds the file's SHA-256 (64 lower-case hexadecimal digits) and one space
+// between its CRC and its path, so that a change made to keep the CRC is caught too:
+//
+//   340BC6D9 a665a45920422f9d417e4867efdc4fb8a04a1f3fff1fa07e998e86f7f7a27ae3 A.TXT
+//
+// Reading is strict: any line out of this form is an error naming its line number.
+#include "platform/core/MessageDigest.h"
 #include "platform/core/WinTypes.h"
+
+#include <optional>
 
 #include <cstdint>
 #include <string>
@@ -20,14 +29,17 @@
 #include <vector>
 
 constexpr char kRecordFirstLine[] = "Quenvik record 1";
+constexpr char kHashedRecordFirstLine[] = "Quenvik record 2";
 // The longest line a record may hold, without its end: the reader refuses longer ones before
 // holding them in memory, and the writer writes no record that would hold one.
 constexpr std::size_t kMaxRecordLineLength = 1 << 20;
 
-// The head of a record, up to and including the cumulative line.
-std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative);
-// One file line.
-std::string FormatRecordFileLine(DWORD crc, std::string_view relativePath);
+// The head of a record, up to and including the cumulative line (version 1), or the hash line
+// when the record holds each file's `hash` (version 2; only SHA-256).
+std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative,
+                             std::optional<DigestKind> hash = std::nullopt);
+// One file line; `hash` is the file's digest as raw bytes in a version-2 record, else empty.
+std::string FormatRecordFileLine(DWORD crc, std::string_view hash, std::string_view relativePath);
 
 // A record read back: its head and its files, stored compactly for trees of millions of files.
 class VerificationRecord
@@ -45,6 +57,10 @@ public:
     std::size_t GetCount() const { return m_files.size(); }
     std::string_view Path(std::size_t index) const;
     DWORD Crc(std::size_t index) const { return m_files[index].crc; }
+    // The kind of hash each file line holds beside the CRC (version 2), or none (version 1).
+    std::optional<DigestKind> HashKind() const { return m_hashKind; }
+    // The file's hash as raw bytes; only when HashKind() is set.
+    std::string_view Hash(std::size_t index) const;
     // The index of the file with exactly this relative path, or npos.
     std::size_t Find(std::string_view relativePath) const;
 
@@ -60,8 +76,14 @@ private:
     bool TakeLine(std::string_view line, std::size_t number, std::string& error);
     bool Finish(std::size_t lines, std::string& error);
 
+    // The lines before the first file line: 5 in version 1, 6 in version 2.
+    std::size_t HeadLines() const { return m_bVersion2 ? 6 : 5; }
+
     std::string m_directory;
     std::string m_date;
+    bool m_bVersion2 = false;
+    std::optional<DigestKind> m_hashKind;
+    std::string m_hashes;  // DigestLength bytes a file, in the files' order
     DWORD m_dwCumulative = 0;
     unsigned long long m_nDeclaredFiles = 0;
     std::string m_paths;

@@ -22,8 +22,8 @@ std::string UtcNow()
 
 }  // namespace
 
-CRunRecorder::CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv)
-    : m_bRecord(bRecord), m_bSfv(bSfv), m_strDate(UtcNow()), m_strDirectory(strDirectory.View())
+CRunRecorder::CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv, std::optional<DigestKind> hash)
+    : m_bRecord(bRecord), m_bSfv(bSfv), m_hash(hash), m_strDate(UtcNow()), m_strDirectory(strDirectory.View())
 {
     // The head's longest line is the directory's.
     const std::string head = FormatRecordHead(m_strDirectory, m_strDate, 0, 0);
@@ -40,9 +40,11 @@ void CRunRecorder::OnFileDone(const CFileDigest& digest)
     const DWORD own = digest.OwnCrc();
     const std::string_view path = RecordPath(digest.strPath.View(), m_strDirectory);
     if (m_bRecord && m_tooLongForRecord.empty()) {
-        std::string line = FormatRecordFileLine(own, path);
-        if (line.size() - 1 > kMaxRecordLineLength)
-            m_tooLongForRecord = line.substr(9, line.size() - 10);
+        std::string line = FormatRecordFileLine(own, m_hash ? digest.hash : std::string_view(), path);
+        if (line.size() - 1 > kMaxRecordLineLength) {
+            const std::size_t pathAt = line.find(' ', m_hash ? 9 : 0) + 1;
+            m_tooLongForRecord = line.substr(pathAt, line.size() - 1 - pathAt);
+        }
         else
             m_recordLines += line;
     }
@@ -53,7 +55,7 @@ void CRunRecorder::OnFileDone(const CFileDigest& digest)
 void CRunRecorder::WriteRecord(LPCTSTR fileName, const CRunResult& result) const
 {
     WriteOutputFile(fileName, {FormatRecordHead(m_strDirectory, m_strDate, static_cast<std::size_t>(result.nFilesRead),
-                                                result.dwCumulative),
+                                                result.dwCumulative, m_hash),
                                m_recordLines});
 }
 

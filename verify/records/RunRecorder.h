@@ -4,14 +4,16 @@
 #include "verify/RunObserver.h"
 #include "verify/RunResult.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class CRunRecorder : public CRunObserver
 {
 public:
-    // The record's and the SFV file's lines are kept only when asked for.
-    CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv);
+    // The record's and the SFV file's lines are kept only when asked for. With `hash` the record
+    // is of version 2 and holds each file's hash, which the run must then make (CRunSettings::hash).
+    CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv, std::optional<DigestKind> hash = std::nullopt);
 
     void OnFileDone(const CFileDigest& digest) override;
 
@@ -28,6 +30,7 @@ public:
 private:
     bool m_bRecord;
     bool m_bSfv;
+    std::optional<DigestKind> m_hash;
     std::string m_strDate;
     std::string m_strDirectory;
     std::string m_recordLines;

@@ -1,0 +1,255 @@
+// quenvik-verify --check: checksum files of other tools (and its own SFV export) checked against
+// a tree, end to end; and checksum files as the outside input they are.
+#include "tests/cli/Checksums.h"
+#include "tests/cli/ToolRun.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool Installed(const char* tool)
+{
+    return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A tree to check: `keep` as recorded, `change` changed since, `gone` removed since, `fifo`
+// a FIFO (never opened: unreadable), and names that need the escaped form.
+struct CheckedTree
+{
+    TempTree tree;
+    const std::string d = tree.Path("d");
+    // The contents when the checksums were taken, by name.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"keep", "123456789"}, {"change", "abc"}, {"gone", "gone"}, {"fifo", ""}, {"sub/sp ace", "x"},
+    };
+
+    CheckedTree()
+    {
+        for (const auto& [name, contents] : files)
+            if (name != "fifo")
+                tree.Write("d/" + name, contents);
+        tree.Write("d/change", "abd");
+        std::filesystem::remove(tree.Path("d/gone"));
+        ::mkfifo(tree.Path("d/fifo").c_str(), 0644);
+    }
+};
+
+const char kDiffers[] = "changed: change\nmissing: gone\nunreadable: fifo (not a regular file)\n";
+
+TEST(ChecksumCheck, EachFormatAndAlgorithmFindsTheChangedMissingAndUnreadableFiles)
+{
+    CheckedTree t;
+    using Line = std::function<std::string(const std::string& name, const std::string& contents)>;
+    const auto gnu = [](DigestKind kind, const char* mark) {
+        return Line([=](const std::string& name, const std::string& contents) {
+            return DigestHex(kind, contents) + mark + name;
+        });
+    };
+    const auto tagged = [](DigestKind kind, const std::string& tag) {
+        return Line([=](const std::string& name, const std::string& contents) {
+            return tag + " (" + name + ") = " + DigestHex(kind, contents);
+        });
+    };
+    const Line sfv = [](const std::string& name, const std::string& contents) { return name + " " + StandardCrc32Hex(contents); };
+    const struct { const char* what; const char* algorithm; Line line; std::string head, end; } cases[] = {
+        {"SFV with comments", "CRC-32", sfv, "; made by hand\n;\n", "\n"},
+        {"SFV, CRLF and a BOM", "CRC-32", sfv, "\xEF\xBB\xBF; comment\r\n", "\r\n"},
+        {"SFV, lower-case CRC and tabs", "CRC-32",
+         [](const std::string& name, const std::string& contents) {
+             std::string crc = StandardCrc32Hex(contents);
+             for (char& c : crc)
+                 c = static_cast<char>(std::tolower(c));
+             return name + "\t\t" + crc;
+         },
+         "", "\n"},
+        {"md5sum", "MD5", gnu(DigestKind::kMd5, "  "), "", "\n"},
+        {"sha1sum -b", "SHA-1", gnu(DigestKind::kSha1, " *"), "", "\n"},
+        {"sha256sum with a comment", "SHA-256", gnu(DigestKind::kSha256, "  "), "# release 1.0\n", "\n"},
+        {"sha512sum, CRLF", "SHA-512", gnu(DigestKind::kSha512, "  "), "", "\r\n"},
+        {"tagged SHA256, a BOM", "SHA-256", tagged(DigestKind::kSha256, "SHA256"), "\xEF\xBB\xBF", "\n"},
+        {"tagged SHA-512", "SHA-512", tagged(DigestKind::kSha512, "SHA-512"), "", "\n"},
+        {"tagged MD5, no end on the last line", "MD5", tagged(DigestKind::kMd5, "MD5"), "", ""},
+    };
+    const std::string sums = t.tree.Path("sums");
+    for (const auto& c : cases) {
+        std::string text = c.head;
+        for (const auto& [name, contents] : t.files)
+            text += c.line(name, contents) + (c.end.empty() ? "\n" : c.end);
+        if (c.end.empty())
+            text.pop_back();
+        t.tree.Write("sums", text);
+        const ToolRun run = Verify("--check " + Quote(sums) + " " + Quote(t.d));
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, kDiffers + std::string("5 files (") + c.algorithm +
+                               "): 1 changed, 1 missing, 1 unreadable\nThe files differ from the checksum file.\n")
+            << c.what << "\n" << text;
+        EXPECT_EQ(run.err, "") << c.what;
+    }
+    // Only unreadable files spoil it: status 4; all well: status 0, and --verbose lists each file.
+    t.tree.Write("sums", gnu(DigestKind::kSha256, "  ")("keep", "123456789") + "\n" + gnu(DigestKind::kSha256, "  ")("fifo", "") + "\n");
+    const ToolRun unreadable = Verify("--check " + Quote(sums) + " " + Quote(t.d));
+    EXPECT_EQ(unreadable.status, 4);
+    EXPECT_EQ(unreadable.out, "unreadable: fifo (not a regular file)\n2 files (SHA-256): 0 changed, 0 missing, 1 unreadable\n"
+                              "The files could not be checked whole: some could not be read.\n");
+    t.tree.Write("sums", sfv("keep", "123456789") + "\n" + sfv("./sub//sp ace", "x") + "\n" + sfv("sub\\sp ace", "x") + "\n");
+    const ToolRun clean = Verify("--check " + Quote(sums) + " --verbose " + Quote(t.d));
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, "OK: keep\nOK: sub/sp ace\nOK: sub/sp ace\n3 files (CRC-32): 0 changed, 0 missing, 0 unreadable\n"
+                         "The files match the checksum file.\n");
+}
+
+TEST(ChecksumCheck, EscapedNamesAndTheChecksumFilesOwnFolder)
+{
+    TempTree tree;
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"two\nlines", "a"}, {"back\\slash", "b"}, {"cr\r", "c"}, {"#hash", "d"}, {" lead", "e"},
+    };
+    std::string gnu, tagged;
+    for (const auto& [name, contents] : files) {
+        tree.Write("d/" + name, contents);
+        std::string escaped;
+        for (const char c : name)
+            escaped += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\\' ? "\\\\" : std::string(1, c);
+        const bool needs = escaped != name;
+        gnu += (needs ? "\\" : "") + DigestHex(DigestKind::kSha256, contents) + "  " + escaped + "\n";
+        tagged += (needs ? "\\" : "") + std::string("SHA1 (") + escaped + ") = " + DigestHex(DigestKind::kSha1, contents) + "\n";
+    }
+    // "#hash" would be a comment in a *sum file: such files cannot name it, and neither do these.
+    gnu.erase(gnu.find(DigestHex(DigestKind::kSha256, "d")), 64 + 2 + 6);
+    tagged.erase(tagged.find("SHA1 (#hash)"), 12 + 3 + 40 + 1);
+    for (const auto& [name, text] : {std::pair{"SHA256SUMS", gnu}, {"SHA1SUMS", tagged}}) {
+        tree.Write(std::string("d/") + name, text);
+        // No directory: the names are relative to the checksum file's folder.
+        const ToolRun run = Verify("--verbose --check " + Quote(tree.Path("d/") + name));
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err << text;
+        EXPECT_NE(run.out.find("OK: \\two\\nlines\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("4 files"), std::string::npos) << run.out;
+    }
+    // In an SFV file, '#' starts a name; a backslash separates folders.
+    std::string sfv = "; comment\n";
+    sfv += "#hash " + StandardCrc32Hex("d") + "\n" + " lead " + StandardCrc32Hex("e") + "\n";
+    tree.Write("d/check.sfv", sfv);
+    const ToolRun run = Verify("--check " + Quote(tree.Path("d/check.sfv")));
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 files (CRC-32)"), std::string::npos) << run.out;
+}
+
+// A checksum file is anyone's: it cannot make the tool open anything outside the directory, nor
+// hang it, nor crash it; what it cannot read ends with status 2 and the line at fault.
+TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
+{
+    TempTree tree;
+    tree.Write("d/a", "123456789");
+    tree.Write("d/sub/b", "abc");
+    tree.Write("secret", "outside");
+    ::symlink("../secret", tree.Path("d/out").c_str());
+    ::symlink("sub/b", tree.Path("d/in").c_str());
+    ::symlink("sub", tree.Path("d/folder-link").c_str());
+    ::symlink("/dev/zero", tree.Path("d/zero").c_str());
+    ::symlink(tree.Root().c_str(), tree.Path("d/up").c_str());
+    const std::string d = tree.Path("d"), sums = tree.Path("sums");
+    const auto line = [](const std::string& name, const std::string& contents) {
+        return DigestHex(DigestKind::kSha256, contents) + "  " + name + "\n";
+    };
+    tree.Write("sums", line("out", "outside") + line("up/secret", "outside") + line("in", "abc") + line("folder-link/b", "abc") +
+                        line("zero", "") + line("sub", "") + line("a/below", "") + line("a", "123456789"));
+    const ToolRun confined = Verify("--check " + Quote(sums) + " " + Quote(d));
+    EXPECT_EQ(confined.status, 1) << confined.err;
+    EXPECT_EQ(confined.out, "unreadable: out (a link leads outside the directory)\n"
+                            "unreadable: up/secret (a link leads outside the directory)\n"
+                            "unreadable: zero (a link leads outside the directory)\n"
+                            "unreadable: sub (is a directory)\n"
+                            "missing: a/below\n"
+                            "8 files (SHA-256): 0 changed, 1 missing, 4 unreadable\n"
+                            "The files differ from the checksum file.\n");
+
+    const std::string a = DigestHex(DigestKind::kSha256, "123456789");
+    const struct { std::string text; const char* error; } broken[] = {
+        {line("../secret", "outside"), "line 1: the name is refused"},
+        {line("a", "123456789") + line("sub/../../secret", "outside"), "line 2: the name is refused"},
+        {line("/etc/passwd", ""), "line 1: the name is refused"},
+        {"SHA256 (/etc/passwd) = " + a + "\n", "line 1: the name is refused"},
+        {"; sfv\n/etc/passwd CBF43926\n", "line 2: the name is refused"},
+        {"..\\secret CBF43926\n", "line 1: the name is refused"},
+        {line("a", "123456789") + a + std::string("  a\0b\n", 6), "line 2: holds a NUL byte"},
+        {std::string(3 << 20, 'x'), "line 1: longer than 1048576 bytes"},
+        {"\x7F" "ELF\x02\x01\x01\n\x89PNG\r\n", "line 1: not a checksum line of a known form"},
+        {line("a", "123456789") + DigestHex(DigestKind::kMd5, "abc") + "  sub/b\n", "line 2: a MD5 line where the file holds SHA-256 values"},
+        {line("a", "123456789") + "a CBF43926\n", "line 2: not a checksum line of a known form"},
+        {"\\" + a + "  a\\tb\n", "line 1: the name has a backslash"},
+        {"MD5 (a) = " + a + "\n", "line 1: not a checksum line of a known form"},  // a SHA-256 under MD5's tag
+        {"# nothing but a comment\n\n", "no checksum lines"},
+        {"", "no checksum lines"},
+    };
+    for (const auto& c : broken) {
+        tree.Write("sums", c.text);
+        const ToolRun run = Verify("--check " + Quote(sums) + " " + Quote(d));
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_EQ(run.out, "") << c.error;
+        EXPECT_EQ(run.err.rfind("quenvik-verify: " + sums + ": " + c.error, 0), 0u) << run.err;
+    }
+    // The checksum file itself: only a regular file is opened.
+    ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
+    for (const auto& [path, message] : {std::pair<std::string, std::string>{tree.Path("fifo"), "is a FIFO"},
+                                        {"/dev/zero", "is a device"}, {d, "is a directory"}}) {
+        const ToolRun run = Verify("--check " + Quote(path) + " " + Quote(d));
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_EQ(run.err, "quenvik-verify: " + path + ": " + message + "\n");
+    }
+    // --format forces the algorithm, and with it the form.
+    tree.Write("sums", line("a", "123456789"));
+    EXPECT_EQ(Verify("--check " + Quote(sums) + " --format sha256 " + Quote(d)).status, 0);
+    const ToolRun forced = Verify("--check " + Quote(sums) + " --format md5 " + Quote(d));
+    EXPECT_EQ(forced.status, 2);
+    EXPECT_EQ(forced.err, "quenvik-verify: " + sums + ": line 1: a SHA-256 line where the file holds MD5 values\n");
+    const ToolRun asSfv = Verify("--check " + Quote(sums) + " --format sfv " + Quote(d));
+    EXPECT_EQ(asSfv.status, 2);
+    EXPECT_NE(asSfv.err.find("line 1: not a checksum line of a known form (CRC-32 SFV: NAME CRC)"), std::string::npos) << asSfv.err;
+    for (const char* arguments : {"--format crc --check x", "--format md5 " , "--verbose /tmp", "--check x --save y /tmp"})
+        EXPECT_EQ(Verify(arguments).status, 2) << arguments;
+}
+
+// What sha256sum, md5sum, rhash and cksfv write, and the tool's own SFV export, checks clean, and
+// a change is found in each.
+TEST(ChecksumCheck, FilesWrittenByOtherToolsAndByItsOwnExportCheckClean)
+{
+    TempTree tree;
+    tree.Write("d/a", "123456789");
+    tree.Write("d/sub/b c", "abc");
+    tree.Write("d/sub/two\nlines", "e");
+    const std::string d = tree.Path("d"), sums = tree.Path("sums");
+    ASSERT_EQ(Verify("--sfv " + Quote(sums + ".own") + " " + Quote(d)).status, 0);
+    // Each peer's command writes `sums` from inside the tree; the peers not installed are left out.
+    std::vector<std::string> commands = {"cp " + Quote(sums + ".own") + " " + Quote(sums)};
+    const std::string all = "a 'sub/b c' \"$(printf 'sub/two\\nlines')\"";
+    for (const char* tool : {"sha256sum", "md5sum", "sha512sum"}) {
+        commands.push_back(std::string(tool) + " " + all + " > " + Quote(sums));
+        commands.push_back(std::string(tool) + " --tag " + all + " > " + Quote(sums));
+    }
+    if (Installed("rhash")) {
+        commands.push_back("rhash --sfv a 'sub/b c' > " + Quote(sums));
+        commands.push_back("rhash --sha256 a 'sub/b c' > " + Quote(sums));
+    }
+    if (Installed("cksfv"))
+        commands.push_back("cksfv a 'sub/b c' > " + Quote(sums));
+    for (const std::string& command : commands) {
+        ASSERT_EQ(std::system(("cd " + Quote(d) + " && " + command).c_str()), 0) << command;
+        const ToolRun clean = Verify("--check " + Quote(sums) + " " + Quote(d));
+        EXPECT_EQ(clean.status, 0) << command << "\n" << clean.out << clean.err;
+        tree.Write("d/sub/b c", "abd");
+        const ToolRun changed = Verify("--check " + Quote(sums) + " " + Quote(d));
+        EXPECT_EQ(changed.status, 1) << command;
+        EXPECT_EQ(changed.out.substr(0, changed.out.find('\n') + 1), "changed: sub/b c\n") << command;
+        tree.Write("d/sub/b c", "abc");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// Checks the files a checksum file names (ChecksumFile.h) below a directory, in the file's
+// order, each read once as a run reads it (the same open, lock and change checks).
+//
+// Nothing outside the directory is opened: the names cannot leave it by themselves (the reader
+// refuses absolute names and ".." parts), and a name whose symbolic links lead out of it is
+// reported unreadable, not followed, unlike sha256sum. Only regular files are opened: a folder,
+// FIFO, socket or device is unreadable without an open, and the open checks the type again.
+#include "verify/records/ChecksumFile.h"
+
+#include <string>
+#include <string_view>
+
+struct ChecksumCounts
+{
+    std::size_t files = 0;  // lines of the checksum file
+    std::size_t changed = 0;
+    std::size_t missing = 0;
+    std::size_t unreadable = 0;
+
+    bool Differs() const { return changed + missing > 0; }
+};
+
+// Where the check's findings go, one a file, in the checksum file's order.
+class CChecksumSink
+{
+public:
+    virtual ~CChecksumSink() = default;
+    // `kind` is "OK", "changed", "missing" or "unreadable"; `reason` is null or why.
+    virtual void Checked(const char* kind, std::string_view name, const char* reason) = 0;
+};
+
+// Checks every entry of `file` below `directory`. A stop the user asks for (CUserException from
+// the file layer's long-work step) ends it and leaves the exception to the caller.
+ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink);
