@@ -2,7 +2,6 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
 #include "platform/core/CUserException.h"
-#include "platform/core/LineEscape.h"
 #include "platform/posix/StopSignals.h"
 #include "verify/records/ChecksumCheck.h"
 
@@ -21,8 +20,7 @@ public:
         ++m_nChecked;
         if (!m_bVerbose && std::strcmp(kind, "OK") == 0)
             return;
-        m_out.RawLine(std::string(kind) + ": " + EscapeResultLine(name) +
-                      (reason ? std::string(" (") + reason + ")" : std::string()));
+        m_out.RawLine(ChecksumFindingLine(kind, name, reason));
     }
 
     std::size_t Count() const { return m_nChecked; }
@@ -32,15 +30,6 @@ private:
     bool m_bVerbose;
     std::size_t m_nChecked = 0;
 };
-
-const char* CheckVerdictLine(const ChecksumCounts& counts)
-{
-    if (counts.Differs())
-        return "The files differ from the checksum file.";
-    if (counts.unreadable > 0)
-        return "The files could not be checked whole: some could not be read.";
-    return "The files match the checksum file.";
-}
 
 }  // namespace
 
@@ -61,14 +50,11 @@ int RunCheckJob(const CToolOptions& o, const ChecksumFile& checksums, CTerminalO
     if (!bFinished)
         return kReadError;
     if (bStopped) {
-        out.RawLine("The check was stopped after " + std::to_string(sink.Count()) + " of " +
-                    std::to_string(checksums.Entries().size()) + " files.");
+        out.RawLine(ChecksumStoppedLine(sink.Count(), checksums.Entries().size()));
         out.Message(std::string("stopped by ") + AfxStopSignalName(AfxStopSignal()));
         return StoppedStatus(AfxStopSignal());
     }
-    out.RawLine(std::to_string(counts.files) + " files (" + ChecksumAlgorithmTitle(checksums.Kind().algorithm) +
-                "): " + std::to_string(counts.changed) + " changed, " + std::to_string(counts.missing) + " missing, " +
-                std::to_string(counts.unreadable) + " unreadable");
-    out.RawLine(CheckVerdictLine(counts));
+    out.RawLine(ChecksumCountLine(counts, checksums.Kind().algorithm));
+    out.RawLine(ChecksumVerdictLine(counts));
     return counts.Differs() ? kMismatch : counts.unreadable > 0 ? kReadError : kVerified;
 }

@@ -43,6 +43,9 @@ extern const StringResource g_stringTable[] = {
     {IDS_ARGUMENT_NOT_USABLE, "%s cannot be opened: %s"},
     {IDS_BUSY_REFUSED, "Quenvik is busy with a run or one of its dialogs and keeps to it. Open %s again when that has ended."},
     {IDS_NO_RECORD_AFTER_RUN, "There is no run to save: Compute CRC first and let it read every file."},
+    {IDS_COMPARE_FILTER, "Quenvik records and checksum files (*.qvr *.sfv *.md5 *.sha1 *.sha256 *.sha512 *SUMS)|*.qvr;*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*SUMS|All files (*)|*||"},
+    {IDS_CHECKSUMS_NOT_READ, "The checksum file %s cannot be used: %s"},
+    {IDS_CHECKSUMS_HEADER, "%s, checked against %s"},
 
     // File errors: 61856 + cause (61871: a file that changed while it was read); 61446 names a file without a name.
     {61446, "an unnamed file"},

@@ -40,6 +40,9 @@
 #define IDS_ARGUMENT_NOT_USABLE 138
 #define IDS_BUSY_REFUSED 139
 #define IDS_NO_RECORD_AFTER_RUN 140
+#define IDS_COMPARE_FILTER 141
+#define IDS_CHECKSUMS_NOT_READ 142
+#define IDS_CHECKSUMS_HEADER 143
 #define IDR_MAINFRAME 128
 
 // Commands of the system menu (below 0xF000, a multiple of 16).

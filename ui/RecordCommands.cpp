@@ -1,5 +1,6 @@
 // Save Record and Compare with Record: the window's way to tell later which files changed. The
-// record, the compare and their lines are those of quenvik-verify --save and --compare.
+// record, the compare and their lines are those of quenvik-verify --save and --compare; a
+// checksum file of another tool is checked with the lines of quenvik-verify --check.
 #include "ui/VerifyDlg.h"
 
 #include "platform/core/CUserException.h"
@@ -8,11 +9,13 @@
 #include "ui/RunControls.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
+#include "verify/records/ChecksumCheck.h"
 #include "verify/records/Compare.h"
 #include "verify/records/ComparisonFile.h"
 #include "verify/records/OutputFile.h"
 #include "verify/records/RunRecorder.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -110,7 +113,7 @@ void CVerifyDlg::OnSaveRecord()
 void CVerifyDlg::OnCompareWithRecord()
 {
     CString filter;
-    filter.LoadString(IDS_RECORD_FILTER);
+    filter.LoadString(IDS_COMPARE_FILTER);
     CFileDialog dialog(TRUE, kRecordExtension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, this);
     // Where Save Record proposes records: beside the selected directory.
     dialog.m_request.strInitialDir = FolderOf(m_strDirectory);
@@ -124,6 +127,10 @@ void CVerifyDlg::OnCompareWithRecord()
 
 void CVerifyDlg::CompareWithRecord(const CString& recordPath, bool bSelectedDirectory)
 {
+    if (IdentifyComparisonFile(recordPath) == ComparisonFileKind::kChecksums) {
+        CheckWithChecksumFile(recordPath, bSelectedDirectory);
+        return;
+    }
     const CBusyScope busy(m_bBusy);
     CWaitCursor wait;
     VerificationRecord record;
@@ -217,5 +224,63 @@ void CVerifyDlg::CompareWithRecord(const CString& recordPath, bool bSelectedDire
     GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
     if (!result.scan.unreadableFolders.empty())
         AfxMessageBox(UnreadableFoldersMessage(result.scan), MB_OK | MB_ICONEXCLAMATION);
+    AnnounceResult();
+}
+
+void CVerifyDlg::CheckWithChecksumFile(const CString& path, bool bSelectedDirectory)
+{
+    const CBusyScope busy(m_bBusy);
+    CWaitCursor wait;
+    ChecksumFile checksums;
+    std::string error;
+    if (!checksums.Read(path, std::nullopt, error)) {
+        ShowRecordMessage(IDS_CHECKSUMS_NOT_READ, path, error);
+        return;
+    }
+    // The names are relative to the checksum file's own folder, as other tools take them.
+    const CString directory = bSelectedDirectory && !m_strDirectory.IsEmpty()
+                                  ? m_strDirectory
+                                  : CString(std::filesystem::absolute(path.GetString()).parent_path().c_str());
+    std::error_code statusError;
+    if (!std::filesystem::is_directory(directory.GetString(), statusError)) {
+        ShowRecordMessage(IDS_ARGUMENT_NOT_USABLE, directory, "not a folder that can be read");
+        return;
+    }
+
+    GetDlgItem(IDOK)->SetFocus();
+    CRunControls controls(*this);
+    m_ResultList.ResetContent();
+    ForgetRecordedRun();
+    CString header;
+    header.LoadString(IDS_CHECKSUMS_HEADER);
+    m_strResultsDirectory.Format(header, directory.GetString(), path.GetString());
+
+    // The files that are not as the checksum file says, as they are found.
+    class CListChecksumSink : public CChecksumSink
+    {
+    public:
+        explicit CListChecksumSink(CListBox& list) : m_list(list) {}
+        void Checked(const char* kind, std::string_view name, const char* reason) override
+        {
+            ++m_nChecked;
+            if (std::strcmp(kind, "OK") != 0)
+                m_list.AddString(ChecksumFindingLine(kind, name, reason).c_str());
+        }
+        std::size_t m_nChecked = 0;
+
+    private:
+        CListBox& m_list;
+    } sink(m_ResultList);
+
+    try {
+        const ChecksumCounts counts = CheckChecksumFile(checksums, directory.GetString(), sink);
+        m_ResultList.AddString(ChecksumCountLine(counts, checksums.Kind().algorithm).c_str());
+        m_ResultList.AddString(ChecksumVerdictLine(counts));
+    } catch (const CUserException&) {  // Stop or Escape
+        m_ResultList.AddString(ChecksumStoppedLine(sink.m_nChecked, checksums.Entries().size()).c_str());
+    }
+    controls.Restore();
+    m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);
+    GetDlgItem(IDC_PRINT_RESULTS)->EnableWindow(TRUE);
     AnnounceResult();
 }

@@ -68,6 +68,10 @@ public:
     // `bSelectedDirectory` and one is selected, else the record's own. A record that cannot be
     // used is a message box, and the list stays as it was.
     void CompareWithRecord(const CString& recordPath, bool bSelectedDirectory);
+    // The same for a checksum file of another tool (SFV, *sum, tagged): the files it names are
+    // checked below the selected directory when `bSelectedDirectory` and one is selected, else
+    // below the checksum file's own folder, with the lines of quenvik-verify --check.
+    void CheckWithChecksumFile(const CString& path, bool bSelectedDirectory);
     // `quenvik PATH` and a later start's path: a folder is selected, a record compared with.
     void OpenPath(const CString& path);
     // The selected directory: shown in the title and kept for the next start.

@@ -151,8 +151,9 @@ TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
         RunAndDuring(1 << 20, c.ask);
 
         EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
-        // Stopped at the next chunk once the request was seen, far from the end of the file.
-        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, 32768u) << c.name;
+        // Stopped at the next chunk once the request was seen, far from the end of the file. The
+        // count may also hold the two short files, read while the scan walked (6 bytes).
+        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, 32768u + 6) << c.name;
         // No result claimed: the first file's line and the stop, no summary.
         const std::vector<std::string> lines = ShownLines();
         ASSERT_EQ(lines.size(), 2u) << c.name;

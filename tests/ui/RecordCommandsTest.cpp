@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -276,4 +277,38 @@ TEST_F(RecordCommandsTest, APathHandedOverIsTakenOnlyWhileNoCommandGoesOn)
     EXPECT_EQ(handOver(text), CVerifyDlg::kOpenTaken);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_backend->m_messages.empty(); }));
     EXPECT_EQ(m_backend->m_messages[0].text, CString((text + " is neither a folder nor a Quenvik record.").c_str()));
+}
+
+// A checksum file of another tool, chosen in the same Open dialog, is checked below the selected
+// directory with the lines quenvik-verify --check prints; the printed header names both.
+TEST_F(RecordCommandsTest, AChecksumFileOfAnotherToolIsCheckedWithTheToolsLines)
+{
+    const std::string disc = m_tree.MakeDir("disc");
+    m_tree.Write("disc/a", "first");
+    m_tree.Write("disc/sub/b", "second");
+    m_tree.Write("disc/c", "third");
+    const std::string sums = m_tree.Path("SUMS");
+    ASSERT_EQ(std::system(("cd " + Quoted(disc) + " && sha256sum a sub/b c > " + Quoted(sums)).c_str()), 0);
+    m_tree.Write("disc/a", "First");
+    std::filesystem::remove(m_tree.Path("disc/c"));
+    Open();
+    Select(disc);
+    CompareWith(sums);
+    const std::vector<std::string> shown = ShownLines();
+    EXPECT_EQ(shown, (std::vector<std::string>{"changed: a", "missing: c", "3 files (SHA-256): 1 changed, 1 missing, 0 unreadable",
+                                               "The files differ from the checksum file."}));
+    EXPECT_EQ(shown, ToolLines("--check " + Quoted(sums) + " " + Quoted(disc)));
+    EXPECT_TRUE(m_backend->m_messages.empty());
+
+    DeviceRecording printed;
+    m_backend->onPrintDialog = [&](PRINTDLG& request) {
+        request.hDC = new CRecordingDeviceContext(printed);
+        return static_cast<INT_PTR>(IDOK);
+    };
+    QTest::mouseClick(Control(IDC_PRINT_RESULTS), Qt::LeftButton);
+    m_backend->onPrintDialog = nullptr;
+    std::string texts;
+    for (const CString& text : printed.Texts())
+        texts += std::string(text.View()) + "\n";
+    EXPECT_NE(texts.find(disc + ", checked against " + sums), std::string::npos) << texts;
 }

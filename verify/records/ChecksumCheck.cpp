@@ -1,6 +1,7 @@
 #include "verify/records/ChecksumCheck.h"
 
 #include "crc/Crc32.h"
+#include "platform/core/LineEscape.h"
 #include "platform/core/LongWork.h"
 #include "verify/records/Compare.h"
 
@@ -139,4 +140,29 @@ private:
 ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink)
 {
     return CChecker(file, directory, sink).Run();
+}
+
+std::string ChecksumFindingLine(const char* kind, std::string_view name, const char* reason)
+{
+    return std::string(kind) + ": " + EscapeResultLine(name) + (reason ? std::string(" (") + reason + ")" : std::string());
+}
+
+std::string ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm)
+{
+    return std::to_string(counts.files) + " files (" + ChecksumAlgorithmTitle(algorithm) + "): " + std::to_string(counts.changed) +
+           " changed, " + std::to_string(counts.missing) + " missing, " + std::to_string(counts.unreadable) + " unreadable";
+}
+
+const char* ChecksumVerdictLine(const ChecksumCounts& counts)
+{
+    if (counts.Differs())
+        return "The files differ from the checksum file.";
+    if (counts.unreadable > 0)
+        return "The files could not be checked whole: some could not be read.";
+    return "The files match the checksum file.";
+}
+
+std::string ChecksumStoppedLine(std::size_t checked, std::size_t total)
+{
+    return "The check was stopped after " + std::to_string(checked) + " of " + std::to_string(total) + " files.";
 }

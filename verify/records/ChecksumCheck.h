@@ -33,3 +33,11 @@ public:
 // Checks every entry of `file` below `directory`. A stop the user asks for (CUserException from
 // the file layer's long-work step) ends it and leaves the exception to the caller.
 ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink);
+
+// The check's lines, as quenvik-verify --check prints them and the window lists them: a file's
+// finding (the name escaped as result lines are), the count, the verdict, and the line of a check
+// stopped after `checked` of `total` files.
+std::string ChecksumFindingLine(const char* kind, std::string_view name, const char* reason);
+std::string ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm);
+const char* ChecksumVerdictLine(const ChecksumCounts& counts);
+std::string ChecksumStoppedLine(std::size_t checked, std::size_t total);

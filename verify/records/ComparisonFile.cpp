@@ -1,5 +1,7 @@
 #include "verify/records/ComparisonFile.h"
 
+#include "verify/records/ChecksumFile.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -15,9 +17,11 @@ ComparisonFileKind IdentifyComparisonFile(LPCTSTR fileName)
         return ComparisonFileKind::kUnknown;
     std::ifstream in(fileName, std::ios::binary);
     std::string start(kRecordMagic.size(), '\0');
-    if (!in.read(start.data(), static_cast<std::streamsize>(start.size())))
-        return ComparisonFileKind::kUnknown;
-    return start == kRecordMagic ? ComparisonFileKind::kRecord : ComparisonFileKind::kUnknown;
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    if (start == kRecordMagic)
+        return ComparisonFileKind::kRecord;
+    return RecogniseChecksumFile(fileName) ? ComparisonFileKind::kChecksums : ComparisonFileKind::kUnknown;
 }
 
 bool ReadComparisonFile(LPCTSTR fileName, VerificationRecord& record, std::string& error)
@@ -25,6 +29,7 @@ bool ReadComparisonFile(LPCTSTR fileName, VerificationRecord& record, std::strin
     switch (IdentifyComparisonFile(fileName)) {
     case ComparisonFileKind::kRecord:
         return record.Read(fileName, error);
+    case ComparisonFileKind::kChecksums:  // the check reads those itself (ChecksumFile.h)
     case ComparisonFileKind::kUnknown:
         break;
     }

@@ -1,12 +1,13 @@
 #pragma once
-// A file to compare a tree with: what it is, told by its first line, and its contents read as a
-// record. The one place that decides it, so that another kind of file (a list of checksums)
-// can be read here later and compared the same way.
+// A file to compare a tree with: what it is, told by its content (a record by its first line, a
+// checksum file of another tool by the form of its lines), and a record's contents read. The one
+// place that decides it.
 #include "verify/records/Record.h"
 
 enum class ComparisonFileKind
 {
-    kRecord,   // "Quenvik record ..." on its first line, of any version
+    kRecord,     // "Quenvik record ..." on its first line, of any version
+    kChecksums,  // an SFV, *sum or tagged checksum file (ChecksumFile.h)
     kUnknown,  // anything else, or a file that cannot be read
 };
 
