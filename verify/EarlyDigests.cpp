@@ -38,7 +38,7 @@ void CEarlyDigests::Found(const CString& path)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_waiting.size() >= kMaxWaiting || m_kept.size() >= kMaxKept)
             return;
-        m_waiting.push_back(path);
+        m_waiting.emplace_back(path.View());
     }
     m_found.notify_one();
 }
@@ -76,7 +76,7 @@ void CEarlyDigests::Work()
         m_found.wait(lock, [&] { return m_stop || !m_waiting.empty(); });
         if (m_stop)
             return;
-        const CString path = std::move(m_waiting.front());
+        const std::string path = std::move(m_waiting.front());
         m_waiting.pop_front();
         lock.unlock();
         try {
@@ -88,10 +88,10 @@ void CEarlyDigests::Work()
     }
 }
 
-void CEarlyDigests::ReadEarly(const CString& path)
+void CEarlyDigests::ReadEarly(const std::string& path)
 {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary) ||
+    if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary) ||
         file.GetLengthAtOpen() > kMaxFileLength)
         return;
     CCrc32 crc;
@@ -116,5 +116,5 @@ void CEarlyDigests::ReadEarly(const CString& path)
     const Kept kept{file.GetIdentityAtOpen(), {crc.m_dwCrc, file.GetLengthAtOpen()}};
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_kept.size() < kMaxKept)
-        m_kept.emplace(std::string(path.View()), kept);
+        m_kept.emplace(path, kept);
 }

@@ -62,12 +62,13 @@ private:
     };
 
     void Work();
-    void ReadEarly(const CString& path);
+    void ReadEarly(const std::string& path);
 
     const bool m_bOnlyInMemory;
     std::mutex m_mutex;
     std::condition_variable m_found;
-    std::deque<CString> m_waiting;
+    // Copies of their own: a CString shares its bytes with its copies, and is for one thread.
+    std::deque<std::string> m_waiting;
     std::unordered_map<std::string, Kept> m_kept;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
