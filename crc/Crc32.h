@@ -41,7 +41,5 @@ public:
     DWORD m_dwCrc;
 
 private:
-    void UpdateInBackground(CFile& file, CDigestListener* listener);
-
     static char s_hexBuffer[9];
 };

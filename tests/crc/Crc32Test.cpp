@@ -58,8 +58,6 @@ TEST(Crc32, KnownValuesAndRegisterRules)
 TEST(Crc32, FileDigestMatchesBytesAtChunkBoundaries)
 {
     TempTree tree;
-    // Long files are run over on a second thread, block by block, through a ring of blocks that
-    // a file of 9 MiB goes round twice.
     for (std::size_t size : {0u, 1u, 32767u, 32768u, 32769u, 65536u, 100000u, (4u << 20) - 1, 4u << 20, (9u << 20) + 5}) {
         const std::string bytes = Bytes(size, static_cast<unsigned>(size));
         const std::string path = tree.Write("f" + std::to_string(size), bytes);
