@@ -43,6 +43,15 @@ void ShowRecordMessage(UINT format, const CString& path, const std::string& reas
     text.Format(pattern, EscapeResultLine(path.View()).c_str(), reason.c_str());
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
+// Whether `directory` is a folder a compare or check can read; a message when it is not.
+bool IsFolderToCompare(const CString& directory)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(directory.GetString(), error))
+        return true;
+    ShowRecordMessage(IDS_ARGUMENT_NOT_USABLE, directory, "not a folder that can be read");
+    return false;
+}
 }  // namespace
 
 // The compare's lines into the result list, as they are found.
@@ -141,14 +150,8 @@ void CVerifyDlg::CompareWithRecord(const CString& recordPath, bool bSelectedDire
     }
     const CString directory =
         bSelectedDirectory && !m_strDirectory.IsEmpty() ? m_strDirectory : CString(record.Directory().c_str());
-    std::error_code statusError;
-    if (!std::filesystem::is_directory(directory.GetString(), statusError)) {
-        CString pattern, text;
-        pattern.LoadString(IDS_ARGUMENT_NOT_USABLE);
-        text.Format(pattern, directory.GetString(), "not a folder that can be read");
-        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    if (!IsFolderToCompare(directory))
         return;
-    }
 
     GetDlgItem(IDOK)->SetFocus();
     CRunControls controls(*this);
@@ -241,11 +244,8 @@ void CVerifyDlg::CheckWithChecksumFile(const CString& path, bool bSelectedDirect
     const CString directory = bSelectedDirectory && !m_strDirectory.IsEmpty()
                                   ? m_strDirectory
                                   : CString(std::filesystem::absolute(path.GetString()).parent_path().c_str());
-    std::error_code statusError;
-    if (!std::filesystem::is_directory(directory.GetString(), statusError)) {
-        ShowRecordMessage(IDS_ARGUMENT_NOT_USABLE, directory, "not a folder that can be read");
+    if (!IsFolderToCompare(directory))
         return;
-    }
 
     GetDlgItem(IDOK)->SetFocus();
     CRunControls controls(*this);

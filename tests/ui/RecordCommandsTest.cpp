@@ -86,6 +86,21 @@ protected:
         ChooseFromSystemMenu(QStringLiteral("Co&mpare with Record..."));
         m_backend->onFileDialog = nullptr;
     }
+    // Print Results to a recording device: the texts drawn, a line each.
+    std::string PrintedTexts()
+    {
+        DeviceRecording printed;
+        m_backend->onPrintDialog = [&](PRINTDLG& request) {
+            request.hDC = new CRecordingDeviceContext(printed);
+            return static_cast<INT_PTR>(IDOK);
+        };
+        QTest::mouseClick(Control(IDC_PRINT_RESULTS), Qt::LeftButton);
+        m_backend->onPrintDialog = nullptr;
+        std::string texts;
+        for (const CString& text : printed.Texts())
+            texts += std::string(text.View()) + "\n";
+        return texts;
+    }
     void Compute()
     {
         if (!m_dialog->m_bCrcUnknown)
@@ -160,16 +175,7 @@ TEST_F(RecordCommandsTest, ARecordSavedInTheWindowTellsWhichFilesChanged)
     EXPECT_TRUE(m_backend->m_messages.empty());
 
     // Printed under a header that names the tree, the record's directory and the record's date.
-    DeviceRecording printed;
-    m_backend->onPrintDialog = [&](PRINTDLG& request) {
-        request.hDC = new CRecordingDeviceContext(printed);
-        return static_cast<INT_PTR>(IDOK);
-    };
-    QTest::mouseClick(Control(IDC_PRINT_RESULTS), Qt::LeftButton);
-    m_backend->onPrintDialog = nullptr;
-    std::string texts;
-    for (const CString& text : printed.Texts())
-        texts += std::string(text.View()) + "\n";
+    const std::string texts = PrintedTexts();
     const std::string date = saved.substr(saved.find("date: ") + 6, 20);
     EXPECT_NE(texts.find("compared with the record of " + disc + " made " + date), std::string::npos) << texts;
     EXPECT_NE(texts.find("\nchanged: a\n"), std::string::npos) << texts;
@@ -300,15 +306,6 @@ TEST_F(RecordCommandsTest, AChecksumFileOfAnotherToolIsCheckedWithTheToolsLines)
     EXPECT_EQ(shown, ToolLines("--check " + Quoted(sums) + " " + Quoted(disc)));
     EXPECT_TRUE(m_backend->m_messages.empty());
 
-    DeviceRecording printed;
-    m_backend->onPrintDialog = [&](PRINTDLG& request) {
-        request.hDC = new CRecordingDeviceContext(printed);
-        return static_cast<INT_PTR>(IDOK);
-    };
-    QTest::mouseClick(Control(IDC_PRINT_RESULTS), Qt::LeftButton);
-    m_backend->onPrintDialog = nullptr;
-    std::string texts;
-    for (const CString& text : printed.Texts())
-        texts += std::string(text.View()) + "\n";
+    const std::string texts = PrintedTexts();
     EXPECT_NE(texts.find(disc + ", checked against " + sums), std::string::npos) << texts;
 }
