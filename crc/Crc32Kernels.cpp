@@ -30,6 +30,7 @@ static const Crc32Kernel kKernels[] = {
     {"slicing16", &Crc32UpdateSlicing16, &Always},
 #if defined(__x86_64__) || defined(__i386__)
     {"pclmul", &Crc32UpdatePclmul, &Crc32PclmulSupported},
+    {"vpclmul256", &Crc32UpdateVpclmulAvx2, &Crc32VpclmulAvx2Supported},
     {"vpclmul", &Crc32UpdateVpclmul, &Crc32VpclmulSupported},
 #endif
 };

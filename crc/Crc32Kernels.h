@@ -35,6 +35,10 @@ std::uint32_t Crc32UpdateSlicing16(std::uint32_t reg, const unsigned char* data,
 std::uint32_t Crc32UpdatePclmul(std::uint32_t reg, const unsigned char* data, std::size_t length);
 bool Crc32PclmulSupported();
 
+// The same folding on 256-bit registers (AVX2 + VPCLMULQDQ), for long buffers.
+std::uint32_t Crc32UpdateVpclmulAvx2(std::uint32_t reg, const unsigned char* data, std::size_t length);
+bool Crc32VpclmulAvx2Supported();
+
 // The same folding on 512-bit registers (AVX-512F + VPCLMULQDQ), for long buffers.
 std::uint32_t Crc32UpdateVpclmul(std::uint32_t reg, const unsigned char* data, std::size_t length);
 bool Crc32VpclmulSupported();
