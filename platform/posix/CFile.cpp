@@ -109,6 +109,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     m_bLeased = leased;
     m_nLeaseCheckedAt = 0;
     m_nBytesRead = 0;
+    m_bEndConfirmed = false;
     return TRUE;
 }
 
@@ -134,14 +135,19 @@ std::optional<UINT> CFile::ReadFromFile(void* buffer, UINT count, int flags)
         m_nBytesRead += n;
         return n;
     }
+    if (m_bEndConfirmed)
+        return 0u;
     for (;;) {
         iovec into{buffer, count};
         const ssize_t n = flags ? ::preadv2(m_fd, &into, 1, -1, flags) : ::read(m_fd, buffer, count);
         if (n >= 0) {
             g_bytesRead += static_cast<ULONGLONG>(n);
             m_nBytesRead += static_cast<ULONGLONG>(n);
-            if (m_bCheckChanges)
-                CheckUnchanged(n == 0);
+            if (m_bCheckChanges) {
+                const bool atEnd = n == 0 || (m_bLeased && m_nBytesRead == static_cast<ULONGLONG>(m_atOpen.size));
+                CheckUnchanged(atEnd);
+                m_bEndConfirmed = atEnd;
+            }
             return static_cast<UINT>(n);
         }
         if (errno == EAGAIN && (flags & RWF_NOWAIT))

@@ -80,6 +80,9 @@ private:
     bool m_bLeased = false;
     ULONGLONG m_nLeaseCheckedAt = 0;
     ULONGLONG m_nBytesRead = 0;
+    // Under a lease no writer can change the size: once that many bytes are read, the lease
+    // found intact and the file as it was, it has ended without another read.
+    bool m_bEndConfirmed = false;
     // A file read ahead: its contents, given out from here in place of the descriptor's.
     bool m_bReadAhead = false;
     std::vector<char> m_readAhead;
