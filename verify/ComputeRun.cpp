@@ -122,6 +122,8 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
 
     // Lets the file layer read ahead: the device stays busy while each file is digested.
     CFileReadPlan readAhead(files, m_settings.nJobs);
+    if (early)
+        early->Follow(files);
     CRunProgress progress;
     progress.nFiles = result.nFiles;
     crc.Reset();

@@ -38,17 +38,57 @@ void CEarlyDigests::Found(const CString& path)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_waiting.size() >= kMaxWaiting || m_kept.size() >= kMaxKept)
             return;
-        m_waiting.emplace_back(path.View());
+        m_waiting.push_back({std::string(path.View()), -1});
     }
     m_found.notify_one();
+}
+
+void CEarlyDigests::Follow(const CStringList& files)
+{
+    m_pFollowed = &files;
+    m_aheadPos = files.GetHeadPosition();
+    m_nAheadIndex = 0;
+    if (m_threads.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiting.clear();
+    }
+    PutAhead(kFilesAhead);
+}
+
+// Hands the threads the followed list's files up to index `upTo`.
+void CEarlyDigests::PutAhead(int upTo)
+{
+    if (!m_aheadPos || m_nAheadIndex > upTo)
+        return;
+    std::vector<Waiting> batch;
+    for (; m_aheadPos && m_nAheadIndex <= upTo; ++m_nAheadIndex)
+        batch.push_back({std::string(m_pFollowed->GetNext(m_aheadPos).View()), m_nAheadIndex});
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Waiting& waiting : batch)
+            m_waiting.push_back(std::move(waiting));
+    }
+    m_found.notify_all();
 }
 
 std::optional<CEarlyDigests::Digest> CEarlyDigests::Take(const CString& path)
 {
     std::optional<Kept> kept;
+    const std::string key(path.View());
+    if (m_pFollowed && !m_threads.empty()) {
+        // Handed out in batches: one wake-up for several files.
+        if (m_nAheadIndex - m_nTurn <= kFilesAhead / 2)
+            PutAhead(m_nTurn + 1 + kFilesAhead);
+    }
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_kept.find(std::string(path.View()));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_pFollowed) {
+            ++m_nTurn;  // no thread starts this file or one before it from now on
+            m_read.wait(lock, [&] { return m_reading.count(key) == 0; });
+        }
+        const auto it = m_kept.find(key);
         if (it == m_kept.end())
             return std::nullopt;
         kept = it->second;
@@ -76,15 +116,21 @@ void CEarlyDigests::Work()
         m_found.wait(lock, [&] { return m_stop || !m_waiting.empty(); });
         if (m_stop)
             return;
-        const std::string path = std::move(m_waiting.front());
+        Waiting waiting = std::move(m_waiting.front());
         m_waiting.pop_front();
+        if (waiting.index >= 0 && waiting.index <= m_nTurn)
+            continue;  // the run is there already, and reads it itself
+        if (!m_reading.insert(waiting.path).second)
+            continue;  // found by the scan and handed out again: one read is enough
         lock.unlock();
         try {
-            ReadEarly(path);
+            ReadEarly(waiting.path);
         } catch (const std::bad_alloc&) {
             // Memory is short: the run reads the file itself, and meets the shortage if it must.
         }
         lock.lock();
+        m_reading.erase(waiting.path);
+        m_read.notify_all();
     }
 }
 

@@ -8,10 +8,16 @@
 // at its turn, as it would have without this. CRC values of consecutive bytes combine exactly,
 // so the cumulative value is that of one register over the sorted list.
 //
+// Once the run has its sorted list it says so (Follow), and from then on the threads read the
+// files just ahead of the run's turn instead, so that the run and the threads share the reading
+// with no file read twice: the run waits for a file a thread has started and reads itself one
+// no thread has started.
+//
 // Only short files are read early (a long one costs its reading wherever it is read), and the
 // paths waiting and the values kept are bounded, so memory stays small however large the tree.
 // The destructor stops the threads and waits for them.
 #include "platform/core/CString.h"
+#include "platform/core/CStringList.h"
 #include "platform/core/WinTypes.h"
 #include "platform/posix/FileIdentity.h"
 
@@ -23,6 +29,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CEarlyDigests
@@ -31,6 +38,8 @@ public:
     static constexpr ULONGLONG kMaxFileLength = 1u << 20;
     static constexpr std::size_t kMaxWaiting = 4096;
     static constexpr std::size_t kMaxKept = 1u << 16;
+    // How far ahead of the run's turn the threads read, once the run follows its list.
+    static constexpr int kFilesAhead = 32;
 
     struct Digest
     {
@@ -48,8 +57,13 @@ public:
 
     // The scan has found `path` (dropped when too many wait already).
     void Found(const CString& path);
+    // The run now goes through `files` in order, calling Take for each: the paths found that no
+    // thread has started are dropped, and the threads read ahead of the run in that order.
+    // `files` stays unchanged while this lives.
+    void Follow(const CStringList& files);
     // The value of `path` when it was read early and the path names the same unchanged file
-    // now. Each value is given once.
+    // now. Each value is given once. Once following, waits for a read of `path` a thread has
+    // started.
     std::optional<Digest> Take(const CString& path);
     // Whether a value of `path` is kept, not taken yet (whatever the file is now).
     bool Holds(const CString& path);
@@ -61,15 +75,28 @@ private:
         Digest digest;
     };
 
+    struct Waiting
+    {
+        std::string path;  // a copy of its own: a CString shares its bytes, and is for one thread
+        int index;         // in the run's list; -1 while the scan walks
+    };
+
     void Work();
     void ReadEarly(const std::string& path);
+    void PutAhead(int upTo);
 
     const bool m_bOnlyInMemory;
     std::mutex m_mutex;
     std::condition_variable m_found;
-    // Copies of their own: a CString shares its bytes with its copies, and is for one thread.
-    std::deque<std::string> m_waiting;
+    std::condition_variable m_read;  // a started read has ended
+    std::deque<Waiting> m_waiting;
     std::unordered_map<std::string, Kept> m_kept;
+    std::unordered_set<std::string> m_reading;  // started, not ended
+    int m_nTurn = -1;  // the index of the run's last Take
     bool m_stop = false;
+    // Following the run's list (the run's thread only).
+    const CStringList* m_pFollowed = nullptr;
+    POSITION m_aheadPos = nullptr;
+    int m_nAheadIndex = 0;
     std::vector<std::thread> m_threads;
 };

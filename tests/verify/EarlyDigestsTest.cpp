@@ -95,6 +95,36 @@ TEST(EarlyDigests, LongFilesAndFilesThatCannotBeReadAreLeftToTheRun)
     ::close(fd);
 }
 
+TEST(EarlyDigests, FollowingTheRunTheThreadsReadAheadOfItsTurn)
+{
+    TempTree tree;
+    CStringList files;
+    std::vector<std::string> contents;
+    for (int i = 0; i < 12; ++i) {
+        contents.push_back(std::string(1000 + i, static_cast<char>('a' + i)));
+        files.AddTail(tree.Write("f" + std::to_string(i), contents.back()).c_str());
+    }
+    CEarlyDigests early(1, false);
+    early.Follow(files);
+    int taken = 0;
+    int i = 0;
+    for (POSITION pos = files.GetHeadPosition(); pos; ++i) {
+        const CString& path = files.GetNext(pos);
+        // A slow run: the thread is always well ahead of it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (i == 5)
+            tree.Write("f6", contents[6] + "!");  // read ahead already, changed before its turn
+        const auto digest = early.Take(path);
+        if (!digest)
+            continue;
+        ++taken;
+        EXPECT_EQ(digest->dwOwnCrc, OwnCrcOf(contents[i])) << i;
+        EXPECT_EQ(digest->nLength, contents[i].size()) << i;
+    }
+    EXPECT_FALSE(early.Holds(files.GetHead())) << "given once";
+    EXPECT_EQ(taken, 11) << "every file but the changed one";
+}
+
 // A scan slow enough for every file to be read before its turn; then the table of changes
 // between the scan and the reading. The run gives what one reader after the scan gives.
 class SlowScan : public CRunObserver
