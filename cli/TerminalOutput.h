@@ -14,6 +14,7 @@
 // Messages name files and arguments: escaped like result lines, so no name can write terminal
 // controls or a line of its own.
 void PrintMessage(const std::string& text);
+// What Formatted puts for a %s.
 inline const char* FormatArgument(const char* value) { return value; }
 inline const char* FormatArgument(const std::string& value) { return value.c_str(); }
 inline const char* FormatArgument(const CString& value) { return value.GetString(); }
