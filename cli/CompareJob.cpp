@@ -2,6 +2,7 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
 #include "platform/posix/StopSignals.h"
+#include "platform/resources/Resources.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
 #include "verify/records/Compare.h"
@@ -38,8 +39,10 @@ public:
         m_bListed = true;
         if (files.IsEmpty())
             m_out.Line(NoFilesLine().View());  // every file of the record is missing
-        if (!scan.unreadableFolders.empty())
+        if (!scan.unreadableFolders.empty()) {
+            const CUserLanguageScope userLanguage;
             m_out.Message(std::string(UnreadableFoldersMessage(scan).View()));
+        }
         m_compare.OnFilesListed(files, scan);
     }
     void OnFileStarted(int, const CString& strPath) override { m_strCurrentFile = strPath; }
@@ -83,7 +86,7 @@ int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerm
     if (result.end == RunEnd::kStopped) {
         // Not compared to the end: no count and no verdict, which would call the rest missing.
         out.RawLine(StoppedLine(result.nFilesRead, result.nFiles, printer.Listed()).View());
-        out.Message(std::string("stopped by ") + AfxStopSignalName(AfxStopSignal()));
+        out.Message(StopMessage());
         return StoppedStatus(AfxStopSignal());
     }
     const CompareCounts counts = compare.Finish(result);

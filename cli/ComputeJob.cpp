@@ -3,6 +3,7 @@
 #include "cli/TerminalOutput.h"
 #include "platform/core/LineEscape.h"
 #include "platform/posix/StopSignals.h"
+#include "platform/resources/Resources.h"
 #include "verify/ComputeRun.h"
 #include "verify/ResultLines.h"
 #include "verify/records/Record.h"
@@ -62,17 +63,17 @@ private:
 };
 
 // Why the run's record and SFV file are not written (they hold a run that read every file, and
-// whose lines went out), or nullptr when they are.
+// whose lines went out), in the user's language, or nullptr when they are.
 const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result, bool bLinesWritten)
 {
     if (result.end == RunEnd::kStopped)
-        return "the run was stopped";
+        return AfxTranslate("the run was stopped");
     if (!bLinesWritten)
-        return "the results could not be written";
+        return AfxTranslate("the results could not be written");
     if (status == kNoFiles)
-        return "there are no files";
+        return AfxTranslate("there are no files");
     if (status > kMismatch || !result.ReadEverything())
-        return "not every file was read";
+        return AfxTranslate("not every file was read");
     return nullptr;
 }
 
@@ -91,30 +92,33 @@ std::string ShortenedPath(const std::string& escaped)
 bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const CToolOptions& o)
 {
     bool bAllWritten = true;
-    const auto write = [&](const std::string& path, const char* what, const std::function<void()>& writeIt) {
+    const auto write = [&](const std::string& path, const std::string& notWritten, const std::function<void()>& writeIt) {
         if (path.empty())
             return;
         try {
             writeIt();
         } catch (const CFileException& error) {
+            const CUserLanguageScope userLanguage;
             PrintMessage(std::string(error.GetErrorMessage().View()));
-            PrintMessage(std::string("the ") + what + " was not written: " + path);
+            PrintMessage(notWritten);
             bAllWritten = false;
         }
     };
+    const std::string recordNotWritten = Translated("the record was not written: %s", o.recordPath);
     if (!o.recordPath.empty() && !recorder.TooLongForRecord().empty()) {
         // Its own --compare could not read it back.
-        PrintMessage("a record line may be at most " + std::to_string(kMaxRecordLineLength) +
-                     " bytes, and this path is longer: " + ShortenedPath(recorder.TooLongForRecord()));
-        PrintMessage("the record was not written: " + o.recordPath);
+        PrintMessage(Translated("a record line may be at most %s bytes, and this path is longer: %s",
+                                std::to_string(kMaxRecordLineLength), ShortenedPath(recorder.TooLongForRecord())));
+        PrintMessage(recordNotWritten);
         bAllWritten = false;
     } else {
-        write(o.recordPath, "record", [&] { recorder.WriteRecord(o.recordPath.c_str(), result); });
+        write(o.recordPath, recordNotWritten, [&] { recorder.WriteRecord(o.recordPath.c_str(), result); });
     }
-    write(o.sfvPath, "SFV file", [&] {
+    write(o.sfvPath, Translated("the SFV file was not written: %s", o.sfvPath), [&] {
+        // The name escaped on its own, as the message's text is the program's.
         for (const std::string& path : recorder.LeftOutOfSfv())
-            std::fprintf(stderr, "quenvik-verify: left out of the SFV file, which cannot name it: %s\n",
-                         EscapeResultLine(path).c_str());
+            std::fprintf(stderr, "quenvik-verify: %s\n",
+                         Translated("left out of the SFV file, which cannot name it: %s", EscapeResultLine(path)).c_str());
         recorder.WriteSfv(o.sfvPath.c_str());
     });
     return bAllWritten;
@@ -146,12 +150,14 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     } else if (result.end == RunEnd::kStopped) {
         // Only a stop signal stops the tool's run: the lines so far, and the line that ends them.
         printer.Line(StoppedLine(result.nFilesRead, result.nFiles, printer.Listed()));
-        out.Message(std::string("stopped by ") + AfxStopSignalName(AfxStopSignal()));
+        out.Message(StopMessage());
         status = StoppedStatus(AfxStopSignal());
     } else if (result.end == RunEnd::kFileError) {
-        // The list says where it ends, as the window's does; the message says it again.
+        // The list says where it ends, as the window's does; the message says it again, in the
+        // user's language.
         printer.Line(StoppedAtLine(result.strFirstErrorFile, settings.strDirectory.GetLength(),
                                    result.firstError->GetErrorMessage()));
+        const CUserLanguageScope userLanguage;
         out.Message(NameTheFileRead(result.firstError->GetErrorMessage(), result.strFirstErrorFile));
         status = kReadError;
     } else if (result.end == RunEnd::kNoFiles) {
@@ -164,10 +170,11 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     }
     if (status == kNoFiles || status <= kMismatch) {
         if (!result.scan.unreadableFolders.empty()) {
-            // A result line too (since 3.4), where the window lists it.
-            const CString text = UnreadableFoldersMessage(result.scan);
-            printer.Line(text);
-            out.Message(std::string(text.View()));
+            // A result line too (since 3.4), where the window lists it; the message in the
+            // user's language.
+            printer.Line(UnreadableFoldersMessage(result.scan));
+            const CUserLanguageScope userLanguage;
+            out.Message(std::string(UnreadableFoldersMessage(result.scan).View()));
         }
     }
     out.ClearProgress();
@@ -178,14 +185,15 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
         status = kUsage;
 
     if (const char* notWritten = WhyRunFilesAreNotWritten(status, result, bLinesWritten)) {
-        for (const auto& [path, what] : {std::pair{&o.recordPath, "record"}, {&o.sfvPath, "SFV file"}})
-            if (!path->empty())
-                PrintMessage(std::string(notWritten) + ", so the " + what + " was not written: " + *path);
+        if (!o.recordPath.empty())
+            PrintMessage(Translated("%s, so the record was not written: %s", notWritten, o.recordPath));
+        if (!o.sfvPath.empty())
+            PrintMessage(Translated("%s, so the SFV file was not written: %s", notWritten, o.sfvPath));
     } else if (!WriteRunFiles(recorder, result, o)) {
         status = kUsage;
     }
     if (pdf && result.end == RunEnd::kStopped)
-        PrintMessage("the run was stopped, so the report was not written: " + o.pdfPath);
+        PrintMessage(Translated("the run was stopped, so the report was not written: %s", o.pdfPath));
     else if (pdf && !WriteReport(o, *pdf, printer.Lines()))
         status = kUsage;
     if (status == kVerified && !result.scan.unreadableFolders.empty())

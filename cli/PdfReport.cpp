@@ -1,6 +1,7 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
 #include "platform/posix/CFileException.h"
+#include "platform/resources/Resources.h"
 #include "print/ResultsReport.h"
 #include "res/resource.h"
 #include "verify/records/OutputFile.h"
@@ -8,7 +9,7 @@
 bool WriteReport(const CToolOptions& o, CPdfOutput& pdf, const CStringList& lines)
 {
     if (lines.IsEmpty()) {
-        PrintMessage("no result lines, so no report was written to " + o.pdfPath);
+        PrintMessage(Translated("no result lines, so no report was written to %s", o.pdfPath));
         return true;
     }
     bool pageTooSmall = false;
@@ -18,21 +19,22 @@ bool WriteReport(const CToolOptions& o, CPdfOutput& pdf, const CStringList& line
         pageTooSmall = PrintResultsReport(&pdfDC, o.directory->c_str(), lines) == ReportResult::PageTooSmall;
     }
     if (pdf.Failed()) {
-        PrintMessage("cannot write the report to " + o.pdfPath);
+        PrintMessage(Translated("cannot write the report to %s", o.pdfPath));
         return false;
     }
+    const CUserLanguageScope userLanguage;  // for the messages below; the report is done
     if (pageTooSmall) {
         CString text;
         text.LoadString(IDS_PAGE_TOO_SMALL);
         PrintMessage(std::string(text.View()));
-        PrintMessage("the report was not written: " + o.pdfPath);
+        PrintMessage(Translated("the report was not written: %s", o.pdfPath));
         return false;
     }
     try {
         WriteOutputFile(o.pdfPath.c_str(), {pdf.Document()});
     } catch (const CFileException& error) {
         PrintMessage(std::string(error.GetErrorMessage().View()));
-        PrintMessage("the report was not written: " + o.pdfPath);
+        PrintMessage(Translated("the report was not written: %s", o.pdfPath));
         return false;
     }
     return true;

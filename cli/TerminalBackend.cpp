@@ -2,6 +2,7 @@
 
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
+#include "platform/resources/Resources.h"
 #include "platform/window/HandlerExceptions.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool RunGuarded(const std::function<void()>& job, CTerminalOutput& out, const CS
         job();
         return true;
     } catch (...) {
+        const CUserLanguageScope userLanguage;  // the report's texts are for a person
         CTerminalBackend reporter([&](const CString& text) { out.Message(NameTheFileRead(text, currentFile)); });
         AfxSetBackend(&reporter);
         AfxReportHandlerException(std::current_exception());

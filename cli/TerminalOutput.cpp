@@ -2,7 +2,7 @@
 
 #include "cli/ExitStatus.h"
 #include "platform/core/LineEscape.h"
-#include "platform/core/MessageCatalogue.h"
+#include "platform/posix/StopSignals.h"
 #include "platform/posix/Terminal.h"
 
 #include <cstdarg>
@@ -11,13 +11,6 @@
 void PrintMessage(const std::string& text)
 {
     std::fprintf(stderr, "quenvik-verify: %s\n", EscapeResultLine(text).c_str());
-}
-
-std::string Translated(const char* format, const std::string& value)
-{
-    CString text;
-    text.Format(AfxTranslate(format), value.c_str());
-    return std::string(text.View());
 }
 
 int Usage(const std::string& problem)
@@ -31,14 +24,16 @@ std::string NameTheFileRead(const CString& message, const CString& file)
 {
     std::string text(message.View());
     if (!file.IsEmpty() && text.find(file.View()) == std::string::npos)
-        ((text += " (while reading ") += file.View()) += ")";
+        return Translated("%s (while reading %s)", text, file);
     return text;
 }
 
-int FinishOutput(int status, const char* what)
+std::string StopMessage() { return Translated("stopped by %s", AfxStopSignalName(AfxStopSignal())); }
+
+int FinishOutput(int status, const char* failure)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "quenvik-verify: cannot write %s\n", what);
+        PrintMessage(failure);
         return kUsage;
     }
     return status;

@@ -4,6 +4,7 @@
 // or a file go out in large blocks, but at least once a second while new ones wait, so a reader
 // keeps up with a long run; whatever waits goes out when the tool ends, interrupted or not.
 #include "platform/core/CString.h"
+#include "platform/core/MessageCatalogue.h"
 #include "verify/RunPace.h"
 
 #include <chrono>
@@ -13,14 +14,33 @@
 // Messages name files and arguments: escaped like result lines, so no name can write terminal
 // controls or a line of its own.
 void PrintMessage(const std::string& text);
-// A message in the user's language: the translation of `format` (one %s) with `value` in it.
-std::string Translated(const char* format, const std::string& value);
+// What Formatted puts for a %s.
+inline const char* FormatArgument(const char* value) { return value; }
+inline const char* FormatArgument(const std::string& value) { return value.c_str(); }
+inline const char* FormatArgument(const CString& value) { return value.GetString(); }
+// `format` with `values` (texts, one %s each) in it.
+template <class... Values>
+std::string Formatted(const char* format, const Values&... values)
+{
+    CString text;
+    text.Format(format, FormatArgument(values)...);
+    return std::string(text.View());
+}
+// A message in the user's language: the translation of `format` with `values` in it.
+template <class... Values>
+std::string Translated(const char* format, const Values&... values)
+{
+    return Formatted(AfxTranslate(format), values...);
+}
 // A usage error: the problem and where to find help; the usage status.
 int Usage(const std::string& problem);
 // A message about a failed read names the file being read when it does not name it already.
 std::string NameTheFileRead(const CString& message, const CString& file);
-// Flushes stdout: a failed write (a full disk, a closed pipe) is an error, not a success.
-int FinishOutput(int status, const char* what = "the results");
+// The message of a run that a stop signal ended.
+std::string StopMessage();
+// Flushes stdout: a failed write (a full disk, a closed pipe) is an error, not a success, and
+// `failure` (in the user's language) says so.
+int FinishOutput(int status, const char* failure);
 
 class CTerminalOutput
 {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -65,14 +66,22 @@ bool TakeValueOption(const std::string& arg, const char* name, const char* missi
     return false;
 }
 
-// Whether every output file named can be written; else a message names the first that cannot.
-bool OutputFilesCanBeWritten(std::initializer_list<std::pair<const std::string&, const char*>> outputs)
+// A file the tool writes, and the message (in the user's language: the path, then the problem)
+// when it cannot.
+struct NamedOutput
 {
-    for (const auto& [path, what] : outputs) {
-        if (path.empty())
+    const std::string& path;
+    const char* cannotWrite;
+};
+
+// Whether every output file named can be written; else a message names the first that cannot.
+bool OutputFilesCanBeWritten(const std::vector<NamedOutput>& outputs)
+{
+    for (const NamedOutput& output : outputs) {
+        if (output.path.empty())
             continue;
-        if (const std::string problem = OutputFileProblem(path); !problem.empty()) {
-            PrintMessage("cannot write " + std::string(what) + " to " + path + ": " + problem);
+        if (const std::string problem = OutputFileProblem(output.path); !problem.empty()) {
+            PrintMessage(Formatted(output.cannotWrite, output.path, problem));
             return false;
         }
     }
@@ -114,7 +123,7 @@ int PrintVersion()
 {
     const std::optional<std::string> text = ToolVersionText();
     if (!text) {
-        std::fputs("quenvik-verify: this executable has no readable version record\n", stderr);
+        PrintMessage(AfxTranslate("this executable has no readable version record"));
         return kUsage;
     }
     std::fputs(text->c_str(), stdout);
@@ -130,10 +139,10 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
         std::string value;
         if (arg == "--help" || arg == "-h") {
             PrintHelp();
-            return FinishOutput(kVerified, "the help text");
+            return FinishOutput(kVerified, AfxTranslate("cannot write the help text"));
         }
         if (arg == "--version")
-            return FinishOutput(PrintVersion(), "the version");
+            return FinishOutput(PrintVersion(), AfxTranslate("cannot write the version"));
         if (arg == "--file-by-file") {
             o.bFileByFile = true;
         } else if (arg == "--unknown") {
@@ -251,17 +260,20 @@ CToolRequest ParseToolArguments(int argc, char** argv)
     // The PDF module (and Qt with it) is loaded only for a report.
     CString pdfProblem;
     if (!o.pdfPath.empty() && !(request.pdf = AfxCreatePdfOutput(pdfProblem))) {
-        request.finished = Usage("--pdf is not available: " + std::string(pdfProblem.View()));
+        request.finished = Usage(Translated("--pdf is not available: %s", pdfProblem));
         return request;
     }
-    if (!OutputFilesCanBeWritten({{o.recordPath, "the record"}, {o.sfvPath, "the SFV file"}, {o.pdfPath, "the report"}})) {
+    const std::vector<NamedOutput> outputs = {{o.recordPath, AfxTranslate("cannot write the record to %s: %s")},
+                                             {o.sfvPath, AfxTranslate("cannot write the SFV file to %s: %s")},
+                                             {o.pdfPath, AfxTranslate("cannot write the report to %s: %s")}};
+    if (!OutputFilesCanBeWritten(outputs)) {
         request.finished = kUsage;
         return request;
     }
     o.directory = AbsolutePath(*o.directory);
-    for (const auto& [path, what] : {std::pair{&o.recordPath, "the record"}, {&o.sfvPath, "the SFV file"}, {&o.pdfPath, "the report"}}) {
-        if (!path->empty() && IsFileOfTheTree(*path, *o.directory)) {
-            PrintMessage("cannot write " + std::string(what) + " to " + *path + ": it is a file of the tree being read");
+    for (const NamedOutput& output : outputs) {
+        if (!output.path.empty() && IsFileOfTheTree(output.path, *o.directory)) {
+            PrintMessage(Formatted(output.cannotWrite, output.path, AfxTranslate("it is a file of the tree being read")));
             request.finished = kUsage;
             return request;
         }

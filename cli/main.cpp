@@ -3,6 +3,7 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalBackend.h"
 #include "cli/TerminalOutput.h"
+#include "platform/core/MessageCatalogue.h"
 #include "platform/core/UserLanguages.h"
 #include "platform/posix/StopSignals.h"
 #include "res/AppResources.h"
@@ -11,7 +12,8 @@ int main(int argc, char** argv)
 {
     AfxSetResourceModule(&g_appResources);
     // Messages and --help speak the user's language; the result lines on stdout (the string
-    // table's texts) stay English in every locale, as scripts read them.
+    // table's texts) stay English in every locale, as scripts read them. A message built from
+    // those texts takes them in the user's language (CUserLanguageScope).
     AfxSetResourceLanguages(AfxUserLanguages(), false);
     // Messages the window would show in a box go to stderr.
     CTerminalBackend backend([](const CString& text) { PrintMessage(std::string(text.View())); });
@@ -26,7 +28,7 @@ int main(int argc, char** argv)
     const int status = !request.options.checkPath.empty()   ? RunCheckJob(request.options, request.checksums, out)
                        : !request.options.comparePath.empty() ? RunCompareJob(request.options, request.record, out)
                                                               : RunComputeJob(request.options, request.pdf.get(), out);
-    const int finished = FinishOutput(status);
+    const int finished = FinishOutput(status, AfxTranslate("cannot write the results"));
     // A reader that went away is only heard of at a write, perhaps the last one.
     return AfxStopSignal() ? StoppedStatus(AfxStopSignal()) : finished;
 }

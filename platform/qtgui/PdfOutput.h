@@ -33,5 +33,6 @@ protected:
 
 // Loads the PDF module (found from the executable's own place: in the build tree as where it
 // was installed) and makes an output, starting Qt's offscreen platform unless a Qt application
-// runs already. Null when the module cannot be loaded, with the reason in `problem`.
+// runs already. Null when the module cannot be loaded, with the reason (in the user's language) in
+// `problem`.
 std::unique_ptr<CPdfOutput> AfxCreatePdfOutput(CString& problem);

@@ -1,6 +1,7 @@
 // Loads the PDF module at run time, so that the programs that link this file link no Qt. The
 // module is the one file QUENVIK_PDF_MODULE names relative to the executable's folder, the same
 // in the build tree and under any installation prefix.
+#include "platform/core/MessageCatalogue.h"
 #include "platform/posix/ExecutablePath.h"
 #include "platform/qtgui/PdfModuleEntry.h"
 
@@ -15,7 +16,7 @@ std::unique_ptr<CPdfOutput> AfxCreatePdfOutput(CString& problem)
     const CString executable = AfxGetExecutablePath();
     const int slash = executable.ReverseFind('/');
     if (slash < 0) {
-        problem = "the executable's own path is unknown, so the PDF module cannot be found";
+        problem = AfxTranslate("the executable's own path is unknown, so the PDF module cannot be found");
         return nullptr;
     }
     const CString module = executable.Left(slash + 1) + QUENVIK_PDF_MODULE;
@@ -24,12 +25,12 @@ std::unique_ptr<CPdfOutput> AfxCreatePdfOutput(CString& problem)
     void* handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* reason = dlerror();  // names the module's path
-        problem = CString("cannot load the PDF module: ") + (reason ? reason : module.GetString());
+        problem.Format(AfxTranslate("cannot load the PDF module: %s"), reason ? reason : module.GetString());
         return nullptr;
     }
     void* entry = dlsym(handle, QUENVIK_PDF_MODULE_ENTRY);
     if (!entry) {
-        problem = module + " is not the PDF module of this version";
+        problem.Format(AfxTranslate("%s is not the PDF module of this version"), module.GetString());
         return nullptr;
     }
     return std::unique_ptr<CPdfOutput>(reinterpret_cast<decltype(&QuenvikCreatePdfOutput1)>(entry)());

@@ -11,6 +11,8 @@ const ResourceModule* g_module = nullptr;
 // independent of its order.
 std::vector<const StringResource*> g_stringsById;
 bool g_bTranslateResources = false;
+// Per thread: the run's readers look texts up too, and stay as the program set them.
+thread_local bool t_bUserLanguage = false;
 
 // The module's text of string `id`, else the layer's own.
 const char* FindString(UINT id)
@@ -49,7 +51,14 @@ void AfxSetResourceLanguages(const std::vector<std::string>& languages, bool tra
     g_bTranslateResources = translateResources;
 }
 
-const char* AfxResourceText(const char* text) { return g_bTranslateResources ? AfxTranslate(text) : text; }
+const char* AfxResourceText(const char* text)
+{
+    return g_bTranslateResources || t_bUserLanguage ? AfxTranslate(text) : text;
+}
+
+CUserLanguageScope::CUserLanguageScope() : m_bOuter(t_bUserLanguage) { t_bUserLanguage = true; }
+
+CUserLanguageScope::~CUserLanguageScope() { t_bUserLanguage = m_bOuter; }
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id)
 {

@@ -52,8 +52,24 @@ const ResourceModule* AfxGetResourceModule();
 void AfxSetResourceLanguages(const std::vector<std::string>& languages, bool translateResources);
 
 // A text of the module (a string or a template's caption or control text) as it is shown: the
-// translation when AfxSetResourceLanguages asked for translated resources, else itself.
+// translation when AfxSetResourceLanguages asked for translated resources or a
+// CUserLanguageScope of this thread lives, else itself.
 const char* AfxResourceText(const char* text);
+
+// While one lives, the module's texts that this thread looks up are in the user's language even
+// where AfxSetResourceLanguages keeps them English: a message for a person is built by the same
+// code as the English line that a script reads beside it (a file's error, a run's stop).
+class CUserLanguageScope
+{
+public:
+    CUserLanguageScope();
+    ~CUserLanguageScope();
+    CUserLanguageScope(const CUserLanguageScope&) = delete;
+    CUserLanguageScope& operator=(const CUserLanguageScope&) = delete;
+
+private:
+    bool m_bOuter;  // the setting before this scope, put back at its end
+};
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id);
 HICON AfxFindIcon(UINT id);

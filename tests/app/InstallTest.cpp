@@ -1,7 +1,8 @@
 // `cmake --install` into a fresh prefix: the programs, the manual where the program looks for it,
 // the man pages, the icon in the hicolor theme, the metainfo and a desktop entry whose Exec line
 // names the installed program and opens folders and records; the desktop entry and the metainfo
-// pass their validators, and the record's MIME type is found by its name and by its first line.
+// pass their validators, and the record's MIME type (commented in German too) is found by its name
+// and by its first line.
 #include "platform/window/CWinApp.h"
 #include "tests/support/TempTree.h"
 
@@ -93,6 +94,9 @@ TEST(InstallTest, TheRecordsMimeTypeIsFoundByItsNameAndItsFirstLine)
     const std::string said = Contents(errors);
     EXPECT_EQ(said.find("rror"), std::string::npos) << said;
     EXPECT_EQ(said.find("arning"), std::string::npos) << said;
+    // The type's German comment, from po/de.po, as the database took it.
+    const std::string type = Contents(root + "/share/mime/application/x-quenvik-record.xml");
+    EXPECT_NE(type.find("<comment xml:lang=\"de\">"), std::string::npos) << type;
 
     prefix.Write("disc.qvr", "anything\n");
     prefix.Write("renamed", "Quenvik record 1\ndirectory: /media/disc\n");

@@ -193,7 +193,8 @@ TEST(VerifyTool, UnreadableFolderGivesStatusFive)
 
 // A run into a pipe that is interrupted (SIGINT, SIGTERM) first writes every line it had computed,
 // then the line that says it stopped, and ends with 128 + the signal. The reader sees the first
-// lines while the run goes on, before the output's block is full.
+// lines while the run goes on, before the output's block is full. The lines are the same in
+// German; the messages are not.
 TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
 {
     TempTree tree;
@@ -204,7 +205,18 @@ TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
     ASSERT_EQ(::ftruncate(big, off_t(64) << 30), 0);  // far longer than the run is given
     ::close(big);
     const std::string record = tree.Path("r.qvr");
-    for (const int signal : {SIGINT, SIGTERM}) {
+    const struct
+    {
+        int signal;
+        const char* locale;
+        std::string messages;
+    } cases[] = {{SIGINT, "LANG=C",
+                  "quenvik-verify: stopped by SIGINT\n"
+                  "quenvik-verify: the run was stopped, so the record was not written: " + record + "\n"},
+                 {SIGTERM, "LANG=de_DE.UTF-8",
+                  "quenvik-verify: angehalten durch SIGTERM\n"
+                  "quenvik-verify: der Lauf wurde angehalten, daher wurde der Datensatz nicht geschrieben: " + record + "\n"}};
+    for (const auto& [signal, locale, expectedMessages] : cases) {
         SCOPED_TRACE(signal);
         int out[2], err[2];
         ASSERT_EQ(::pipe(out), 0);
@@ -214,8 +226,9 @@ TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
         if (child == 0) {
             ::dup2(out[1], 1);
             ::dup2(err[1], 2);
-            ::execl(QUENVIK_VERIFY, "quenvik-verify", "--unknown", "--save", record.c_str(), tree.Path("d").c_str(),
-                    static_cast<char*>(nullptr));
+            const char* environment[] = {locale, nullptr};
+            ::execle(QUENVIK_VERIFY, "quenvik-verify", "--unknown", "--save", record.c_str(), tree.Path("d").c_str(),
+                     static_cast<char*>(nullptr), environment);
             ::_exit(127);
         }
         ::close(out[1]);
@@ -244,8 +257,7 @@ TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
         for (int i = 0; i < 200; ++i)
             expected += "/a" + std::to_string(1000 + i) + "\n";
         EXPECT_EQ(lines, expected + "The run was stopped after 200 of 201 files.\n");
-        EXPECT_EQ(messages, std::string("quenvik-verify: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                                "\nquenvik-verify: the run was stopped, so the record was not written: " + record + "\n");
+        EXPECT_EQ(messages, expectedMessages);
         EXPECT_EQ(::access(record.c_str(), F_OK), -1);
     }
 }

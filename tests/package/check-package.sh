@@ -58,7 +58,8 @@ for file in /usr/bin/quenvik /usr/bin/quenvik-verify "/usr/bin/$pdf_module" \
 done
 
 # The packed programs: stripped, the tool keeps its version record and finds its PDF module;
-# the desktop entry starts the installed program and names it in German too.
+# the desktop entry starts the installed program and names it in German too, as the metainfo and
+# the MIME type do.
 dpkg-deb -x "$deb" "$work/root"
 tool="$work/root/usr/bin/quenvik-verify"
 "$tool" --version | grep -qxF "quenvik-verify (Quenvik) $version" || fail "the packed tool's --version: $("$tool" --version)"
@@ -68,6 +69,7 @@ entry="$work/root/usr/share/applications/$id.desktop"
 grep -qx 'Exec="/usr/bin/quenvik" %f' "$entry" || fail "the desktop entry's Exec line: $(grep ^Exec "$entry")"
 grep -q '^GenericName\[de\]=' "$entry" || fail "the desktop entry has no German name"
 grep -q 'xml:lang="de"' "$work/root/usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo has no German summary"
+grep -q '<comment xml:lang="de">' "$work/root/usr/share/mime/packages/$id.xml" || fail "the MIME type has no German comment"
 
 # lintian: errors fail, warnings are shown.
 if command -v lintian >/dev/null; then

@@ -1,5 +1,6 @@
 #include "verify/records/OutputFile.h"
 
+#include "platform/core/MessageCatalogue.h"
 #include "platform/posix/CAtomicFile.h"
 
 #include <algorithm>
@@ -8,25 +9,33 @@
 
 namespace {
 
-// What kind of thing other than a regular file stands at a name.
+// What kind of thing other than a regular file stands at a name, in the user's language.
 const char* NotAFile(std::filesystem::file_type type)
 {
     using std::filesystem::file_type;
     switch (type) {
     case file_type::directory:
-        return "is a directory";
+        return AfxTranslate("is a directory");
     case file_type::symlink:
-        return "is a symbolic link";
+        return AfxTranslate("is a symbolic link");
     case file_type::character:
     case file_type::block:
-        return "is a device";
+        return AfxTranslate("is a device");
     case file_type::fifo:
-        return "is a FIFO";
+        return AfxTranslate("is a FIFO");
     case file_type::socket:
-        return "is a socket";
+        return AfxTranslate("is a socket");
     default:
-        return "is not a regular file";
+        return AfxTranslate("is not a regular file");
     }
+}
+
+// A problem that names the folder: `format` (translated) with the folder for its %s.
+std::string Naming(const char* format, const std::string& folder)
+{
+    CString text;
+    text.Format(format, folder.c_str());
+    return text.GetString();
 }
 
 }  // namespace
@@ -46,11 +55,11 @@ std::string OutputFileProblem(const std::string& path)
         const std::string folder = parent.empty() ? "." : parent.string();
         const fs::file_status folderStatus = fs::status(folder, error);
         if (folderStatus.type() == fs::file_type::not_found)
-            return "no such directory: " + folder;
+            return Naming(AfxTranslate("no such directory: %s"), folder);
         if (folderStatus.type() == fs::file_type::none)
             return error.message();
         if (folderStatus.type() != fs::file_type::directory)
-            return "not a directory: " + folder;
+            return Naming(AfxTranslate("not a directory: %s"), folder);
     }
     const int denied = CAtomicFile::CheckAccess(path.c_str());
     return denied == 0 ? std::string() : std::strerror(denied);

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-// Why `path` cannot take the tool's output, or an empty text when it can. Only a regular file
-// is replaced: a folder, link, device, FIFO or socket at that name is refused, as is a file
-// the user may not write.
+// Why `path` cannot take the tool's output (for a message: in the user's language, the system's
+// error texts aside), or an empty text when it can. Only a regular file is replaced: a folder,
+// link, device, FIFO or socket at that name is refused, as is a file the user may not write.
 std::string OutputFileProblem(const std::string& path);
 
 // Writes `parts` one after another as the new contents of `fileName`, through a temporary file
