@@ -9,8 +9,10 @@
 #include "verify/EarlyDigests.h"
 #include "verify/LengthCounter.h"
 #include "verify/ResultLines.h"
+#include "verify/SegmentedDigest.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 // Tells the observer how far the run is, with the totals in bytes once they are counted.
@@ -38,6 +40,12 @@ public:
     {
         if (m_hash)
             m_hash->Update(data, nBytes);
+        Count(nBytes);
+    }
+
+    // Bytes digested without passing through here.
+    void Count(UINT nBytes)
+    {
         m_progress.nBytesRead += nBytes;
         m_progress.nFileBytesRead += nBytes;
         TellProgress(m_observer, m_progress, m_lengths);
@@ -124,6 +132,14 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
     CFileReadPlan readAhead(files, m_settings.nJobs);
     if (early)
         early->Follow(files);
+    // Long files read side by side where a second processor can take a share: the value of
+    // each segment keeps no bytes for a hash, so a run that hashes reads them in one piece.
+    std::unique_ptr<CSegmentedDigest> segmented;
+    if (m_settings.nJobs != 1 && !m_settings.hash) {
+        const int helpers = std::min(m_settings.nJobs > 1 ? m_settings.nJobs - 1 : INT_MAX, AfxUsableProcessorCount() - 1);
+        if (helpers > 0)
+            segmented = std::make_unique<CSegmentedDigest>(helpers, quenvik::posix::IsOnRotationalDevice(m_settings.strDirectory));
+    }
     CRunProgress progress;
     progress.nFiles = result.nFiles;
     crc.Reset();
@@ -151,7 +167,7 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
                          result, progress, counter);
                 continue;
             }
-            ReadOne(index, path, crc, result, progress, readAhead, counter, hash ? &*hash : nullptr);
+            ReadOne(index, path, crc, result, progress, readAhead, counter, hash ? &*hash : nullptr, segmented.get());
             if (result.end == RunEnd::kFileError)
                 return result;
         }
@@ -168,14 +184,19 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
 }
 
 void CComputeRun::ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                          CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash)
+                          CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash, CSegmentedDigest* segmented)
 {
     m_observer.OnFileStarted(index, path);
     const DWORD before = crc.m_dwCrc;
     progress.nFileBytesRead = 0;
     ChunkListener listener(m_observer, progress, lengths, hash);
     try {
-        crc.UpdateFile(path, &readAhead, &listener);
+        CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &readAhead);
+        if (segmented && segmented->Takes(file))
+            crc.m_dwCrc = segmented->Digest(file, crc.m_dwCrc, [&](UINT nBytes) { listener.Count(nBytes); });
+        else
+            crc.UpdateFromFile(file, &listener);
+        file.Close();
     } catch (const CFileException& error) {
         ++result.nFileErrors;
         if (!result.firstError) {

@@ -19,6 +19,7 @@ class CCrc32;
 class CEarlyDigests;
 class CFileReadPlan;
 class CLengthCounter;
+class CSegmentedDigest;
 
 struct CRunSettings
 {
@@ -59,7 +60,7 @@ private:
     class ChunkListener;
     class ScanForwarder;
     void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                 CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash);
+                 CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash, CSegmentedDigest* segmented);
     void FileDone(const CFileDigest& digest, CCrc32& crc, CRunResult& result, CRunProgress& progress,
                   CLengthCounter* lengths);
 

@@ -5,6 +5,7 @@
 #include "platform/posix/CFile.h"
 #include "platform/posix/WorkerThreads.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
@@ -38,7 +39,7 @@ void CEarlyDigests::Found(const CString& path)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_waiting.size() >= kMaxWaiting || m_kept.size() >= kMaxKept)
             return;
-        m_waiting.push_back({std::string(path.View()), -1});
+        m_waiting.push_back({{std::string(path.View())}, -1});
     }
     m_found.notify_one();
 }
@@ -57,18 +58,22 @@ void CEarlyDigests::Follow(const CStringList& files)
     PutAhead(kFilesAhead);
 }
 
-// Hands the threads the followed list's files up to index `upTo`.
+// Hands the threads the followed list's files up to index `upTo`, in batches.
 void CEarlyDigests::PutAhead(int upTo)
 {
     if (!m_aheadPos || m_nAheadIndex > upTo)
         return;
-    std::vector<Waiting> batch;
-    for (; m_aheadPos && m_nAheadIndex <= upTo; ++m_nAheadIndex)
-        batch.push_back({std::string(m_pFollowed->GetNext(m_aheadPos).View()), m_nAheadIndex});
+    std::vector<Waiting> batches;
+    while (m_aheadPos && m_nAheadIndex <= upTo) {
+        Waiting batch{{}, m_nAheadIndex};
+        for (; m_aheadPos && batch.paths.size() < kBatchFiles; ++m_nAheadIndex)
+            batch.paths.emplace_back(m_pFollowed->GetNext(m_aheadPos).View());
+        batches.push_back(std::move(batch));
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (Waiting& waiting : batch)
-            m_waiting.push_back(std::move(waiting));
+        for (Waiting& batch : batches)
+            m_waiting.push_back(std::move(batch));
     }
     m_found.notify_all();
 }
@@ -77,16 +82,22 @@ std::optional<CEarlyDigests::Digest> CEarlyDigests::Take(const CString& path)
 {
     std::optional<Kept> kept;
     const std::string key(path.View());
-    if (m_pFollowed && !m_threads.empty()) {
-        // Handed out in batches: one wake-up for several files.
-        if (m_nAheadIndex - m_nTurn <= kFilesAhead / 2)
-            PutAhead(m_nTurn + 1 + kFilesAhead);
-    }
+    if (m_pFollowed && !m_threads.empty() && m_nAheadIndex - m_nTurn <= kFilesAhead - kBatchFiles)
+        PutAhead(m_nTurn + kFilesAhead);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_pFollowed) {
             ++m_nTurn;  // no thread starts this file or one before it from now on
-            m_read.wait(lock, [&] { return m_reading.count(key) == 0; });
+            while (m_reading.count(key) != 0) {
+                if (m_waiting.empty()) {
+                    m_read.wait(lock);
+                    continue;
+                }
+                // Rather than wait for the thread, read what waits for one.
+                Waiting waiting = std::move(m_waiting.front());
+                m_waiting.pop_front();
+                ReadWaiting(std::move(waiting), lock);
+            }
         }
         const auto it = m_kept.find(key);
         if (it == m_kept.end())
@@ -118,20 +129,36 @@ void CEarlyDigests::Work()
             return;
         Waiting waiting = std::move(m_waiting.front());
         m_waiting.pop_front();
-        if (waiting.index >= 0 && waiting.index <= m_nTurn)
-            continue;  // the run is there already, and reads it itself
-        if (!m_reading.insert(waiting.path).second)
-            continue;  // found by the scan and handed out again: one read is enough
-        lock.unlock();
+        ReadWaiting(std::move(waiting), lock);
+    }
+}
+
+void CEarlyDigests::ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& lock)
+{
+    // The run is there already and reads these itself at their turns, from its own turn on.
+    const int passed = waiting.index < 0 ? 0 : std::max(0, m_nTurn + 1 - waiting.index);
+    if (passed >= static_cast<int>(waiting.paths.size()))
+        return;
+    waiting.paths.erase(waiting.paths.begin(), waiting.paths.begin() + passed);
+    // Found by the scan and handed out again: one read is enough.
+    for (std::string& path : waiting.paths)
+        if (!m_reading.insert(path).second)
+            path.clear();
+    lock.unlock();
+    for (const std::string& path : waiting.paths) {
+        if (path.empty())
+            continue;
         try {
-            ReadEarly(waiting.path);
+            ReadEarly(path);
         } catch (const std::bad_alloc&) {
             // Memory is short: the run reads the file itself, and meets the shortage if it must.
         }
-        lock.lock();
-        m_reading.erase(waiting.path);
-        m_read.notify_all();
     }
+    lock.lock();
+    for (const std::string& path : waiting.paths)
+        if (!path.empty())
+            m_reading.erase(path);
+    m_read.notify_all();
 }
 
 void CEarlyDigests::ReadEarly(const std::string& path)

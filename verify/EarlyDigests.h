@@ -9,9 +9,10 @@
 // so the cumulative value is that of one register over the sorted list.
 //
 // Once the run has its sorted list it says so (Follow), and from then on the threads read the
-// files just ahead of the run's turn instead, so that the run and the threads share the reading
-// with no file read twice: the run waits for a file a thread has started and reads itself one
-// no thread has started.
+// files just ahead of the run's turn instead, a batch of consecutive files at a time, so that
+// the run and the threads share the reading with no file read twice: where a thread is still
+// reading the run's next file, the run reads a batch further ahead itself meanwhile, and it reads
+// at their turns the files no thread has started.
 //
 // Only short files are read early (a long one costs its reading wherever it is read), and the
 // paths waiting and the values kept are bounded, so memory stays small however large the tree.
@@ -38,8 +39,10 @@ public:
     static constexpr ULONGLONG kMaxFileLength = 1u << 20;
     static constexpr std::size_t kMaxWaiting = 4096;
     static constexpr std::size_t kMaxKept = 1u << 16;
-    // How far ahead of the run's turn the threads read, once the run follows its list.
-    static constexpr int kFilesAhead = 32;
+    // Once the run follows its list: files in one hand-over (one wake-up each, not one a
+    // file), and how far ahead of the run's turn they are handed out.
+    static constexpr int kBatchFiles = 16;
+    static constexpr int kFilesAhead = 4 * kBatchFiles;
 
     struct Digest
     {
@@ -77,11 +80,15 @@ private:
 
     struct Waiting
     {
-        std::string path;  // a copy of its own: a CString shares its bytes, and is for one thread
-        int index;         // in the run's list; -1 while the scan walks
+        // Copies of their own: a CString shares its bytes, and is for one thread.
+        std::vector<std::string> paths;
+        int index;  // of the first in the run's list; -1 while the scan walks
     };
 
     void Work();
+    // Reads `waiting`, which the caller has just taken off the queue, unless the run has reached
+    // it; with the lock held on entry and exit.
+    void ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& lock);
     void ReadEarly(const std::string& path);
     void PutAhead(int upTo);
 

@@ -157,6 +157,34 @@ std::optional<UINT> CFile::ReadFromFile(void* buffer, UINT count, int flags)
     }
 }
 
+std::optional<UINT> CFile::ReadAt(void* buffer, UINT count, ULONGLONG offset, bool onlyIfInMemory) const
+{
+    if (!CanReadAt())
+        throw CFileException(CFileException::invalidFile, EBADF);
+    for (;;) {
+        iovec into{buffer, count};
+        const ssize_t n = ::preadv2(m_fd, &into, 1, static_cast<off_t>(offset), onlyIfInMemory ? RWF_NOWAIT : 0);
+        if (n >= 0) {
+            g_bytesRead += static_cast<ULONGLONG>(n);
+            return static_cast<UINT>(n);
+        }
+        if (errno == EAGAIN && onlyIfInMemory)
+            return std::nullopt;
+        if (errno != EINTR)
+            throw CFileException::FromOsError(errno);
+    }
+}
+
+void CFile::CheckReadSoFar(ULONGLONG bytes, bool atEnd)
+{
+    // The position stays where one reader would stand, for those who watch it from outside.
+    ::lseek(m_fd, static_cast<off_t>(bytes), SEEK_SET);
+    m_nBytesRead = bytes;
+    if (m_bCheckChanges)
+        CheckUnchanged(atEnd);
+    m_bEndConfirmed = atEnd;
+}
+
 void CFile::CheckUnchanged(bool atEnd)
 {
     const auto size = static_cast<ULONGLONG>(m_atOpen.size);

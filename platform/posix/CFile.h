@@ -63,6 +63,17 @@ public:
     // Closes without throwing; for error paths.
     void Abort();
 
+    // Pieces of one open file read side by side (long files): whether this file can be, and a
+    // read of up to `count` bytes at `offset` that leaves the position alone and may run on
+    // several threads at once. Nothing where `onlyIfInMemory` and the bytes would have to come
+    // from the device. Throws CFileException on a failed read; checks nothing by itself.
+    bool CanReadAt() const { return m_fd >= 0 && !m_bReadAhead; }
+    std::optional<UINT> ReadAt(void* buffer, UINT count, ULONGLONG offset, bool onlyIfInMemory) const;
+    // The pieces read so far come to `bytes`, in order from the start (`atEnd`: the whole
+    // file): the checks Read makes at that point, throwing fileChanged as it would, and the
+    // file's position moved there.
+    void CheckReadSoFar(ULONGLONG bytes, bool atEnd);
+
     // Bytes read by every CFile of the process so far (for progress displays).
     static ULONGLONG GetTotalBytesRead();
 

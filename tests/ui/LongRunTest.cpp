@@ -4,14 +4,17 @@
 // being read and keeps the window and its lines, and asking to close the window, which stops
 // the run at the next chunk (or the next folder of the scan) and then closes it.
 #include "tests/ui/MainWindowFixture.h"
+#include "verify/SegmentedDigest.h"
 
 #include <QAbstractButton>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +28,10 @@ void QueueKey(QWidget* anyInWindow, int key, Qt::KeyboardModifiers modifiers = Q
     QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, modifiers, text);
     QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyRelease, key, modifiers, text);
 }
+
+// What may be read after a stop is asked for: the run's next chunk, and what a helper reading
+// segments of a long file beside it reads meanwhile, at most the segments within its reach.
+constexpr ULONGLONG kReadAfterStop = 32768u + CSegmentedDigest::kSegmentsAhead * CSegmentedDigest::kSegmentLength;
 
 void QueueClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -153,7 +160,7 @@ TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
         EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
         // Stopped at the next chunk once the request was seen, far from the end of the file. The
         // count may also hold the two short files, read while the scan walked (6 bytes).
-        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, 32768u + 6) << c.name;
+        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, kReadAfterStop + 6) << c.name;
         // No result claimed: the first file's line and the stop, no summary.
         const std::vector<std::string> lines = ShownLines();
         ASSERT_EQ(lines.size(), 2u) << c.name;
@@ -209,7 +216,11 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
         EXPECT_FALSE(m_dialog->IsEnded()) << c.name;
         EXPECT_NE(progress.find("Reading /b-big\n1 of 3 files, "), std::string::npos) << c.name << ": " << progress;
         EXPECT_NE(progress.find(" of 1.0 GiB ("), std::string::npos) << c.name << ": " << progress;
-        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, 32768u) << c.name;
+        EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, kReadAfterStop) << c.name;
+        // And nothing reads on once the run has ended.
+        const ULONGLONG atEnd = CFile::GetTotalBytesRead();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(CFile::GetTotalBytesRead(), atEnd) << c.name;
         const std::vector<std::string> lines = ShownLines();
         ASSERT_EQ(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[0].rfind("/a-small", 0), 0u) << c.name;

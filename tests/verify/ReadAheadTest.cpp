@@ -183,11 +183,12 @@ TEST_F(ReadAheadTest, NoThreadOutlivesARunStoppedAtAFileError)
     const std::string message = "A sharing violation occurred while accessing " + locked + ".";
     EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001", "The run stopped at /f1002: " + message}));
     EXPECT_EQ(outcome.messages, std::vector<std::string>{message});
-    // 15 reading ahead; one a processor reading what the scan found, unless they are done; and
-    // the one that counts the files' lengths for the window's progress, which may have counted
-    // them all and ended before the first line.
+    // 15 reading ahead; one a processor reading what the scan found, unless they are done; one
+    // for each further processor to read segments of long files; and the one that counts the
+    // files' lengths for the window's progress, which may have counted them all and ended
+    // before the first line.
     EXPECT_GE(watcher.threadsSeen - before, 15);
-    EXPECT_LE(watcher.threadsSeen - before, 16 + AfxUsableProcessorCount());
+    EXPECT_LE(watcher.threadsSeen - before, 16 + 2 * AfxUsableProcessorCount() - 1);
     EXPECT_EQ(ThreadCountAfterJoins(before), before);
 }
 
