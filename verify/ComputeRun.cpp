@@ -86,8 +86,10 @@ CTreeScan CComputeRun::Scan(CStringList& files, CRunObserver& scanObserver)
     // Reading while the scan walks pays where reads run side by side, unless the run reads one
     // file after another. The early reads keep CRCs only: a run that hashes reads at each turn.
     if (m_settings.nJobs != 1 && !m_settings.hash) {
-        // On the processors there are: a file in memory takes a processor to read, not a device.
-        const int threads = m_settings.nJobs > 1 ? std::min(m_settings.nJobs - 1, AfxUsableProcessorCount()) : AfxUsableProcessorCount();
+        // One a processor beside the run's own: a file in memory takes a processor to read, not
+        // a device, and the run reads files too once it follows its list.
+        const int processors = AfxUsableProcessorCount();
+        const int threads = std::min(m_settings.nJobs > 1 ? m_settings.nJobs - 1 : INT_MAX, std::max(1, processors - 1));
         m_early = std::make_unique<CEarlyDigests>(threads, quenvik::posix::IsOnRotationalDevice(m_settings.strDirectory));
     }
     ScanForwarder forwarder(m_early.get(), scanObserver);

@@ -140,9 +140,9 @@ void CEarlyDigests::ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& l
     if (passed >= static_cast<int>(waiting.paths.size()))
         return;
     waiting.paths.erase(waiting.paths.begin(), waiting.paths.begin() + passed);
-    // Found by the scan and handed out again: one read is enough.
+    // Read while the scan walked, or found by it and handed out again: one read is enough.
     for (std::string& path : waiting.paths)
-        if (!m_reading.insert(path).second)
+        if (m_kept.count(path) != 0 || !m_reading.insert(path).second)
             path.clear();
     lock.unlock();
     for (const std::string& path : waiting.paths) {
