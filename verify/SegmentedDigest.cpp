@@ -54,7 +54,18 @@ CSegmentedDigest::~CSegmentedDigest()
 
 bool CSegmentedDigest::Takes(const CFile& file) const
 {
-    return !m_threads.empty() && file.CanReadAt() && file.GetLengthAtOpen() >= kMinFileLength;
+    const ULONGLONG length = file.GetLengthAtOpen();
+    if (m_threads.empty() || !file.CanReadAt() || length < kMinFileLength)
+        return false;
+    if (!m_bOnlyInMemory)
+        return true;
+    // On a rotational device the helpers would find a file that is not in memory only in the
+    // pieces the run's own reads bring in: a look at its start, middle and end tells first.
+    unsigned char byte;
+    for (const ULONGLONG at : {ULONGLONG{0}, length / 2, length - 1})
+        if (!file.ReadAt(&byte, 1, at, true))
+            return false;
+    return true;
 }
 
 bool CSegmentedDigest::ReadSegment(const Job& job, int index, bool onlyInMemory, Segment& into, bool stepsOfLongWork)

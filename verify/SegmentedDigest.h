@@ -9,8 +9,8 @@
 // The file is read under the run's own open, with its lock and lease, and checked between the
 // segments and at the end as one reader checks it: the value is that of one register over the
 // whole file, and an error or a change is met where one reader would meet it. On a rotational
-// device the helper takes only segments the page cache holds, so the head never seeks between
-// two places of a file.
+// device only a file found in the page cache is read in segments, and the helper takes only
+// segments the page cache holds, so the head never seeks between two places of a file.
 #include "platform/core/WinTypes.h"
 #include "platform/posix/CFile.h"
 
