@@ -7,17 +7,10 @@
 
 #include <algorithm>
 #include <new>
-#include <system_error>
 
 CEarlyDigests::CEarlyDigests(int threads, bool onlyInMemory) : m_bOnlyInMemory(onlyInMemory)
 {
-    for (int i = 0; i < threads; ++i) {
-        try {
-            m_threads.emplace_back([this] { Work(); });
-        } catch (const std::system_error&) {
-            break;  // fewer threads only cost time
-        }
-    }
+    AfxStartWorkerThreads(m_threads, threads, [this] { Work(); });
 }
 
 CEarlyDigests::~CEarlyDigests()

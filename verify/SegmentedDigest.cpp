@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <system_error>
 
 // One file being digested: its segments within reach, by index modulo kSegmentsAhead.
 struct CSegmentedDigest::Job
@@ -32,13 +31,7 @@ struct CSegmentedDigest::Job
 
 CSegmentedDigest::CSegmentedDigest(int helpers, bool onlyInMemory) : m_bOnlyInMemory(onlyInMemory)
 {
-    for (int i = 0; i < helpers; ++i) {
-        try {
-            m_threads.emplace_back([this] { Help(); });
-        } catch (const std::system_error&) {
-            break;  // fewer helpers only cost time
-        }
-    }
+    AfxStartWorkerThreads(m_threads, helpers, [this] { Help(); });
 }
 
 CSegmentedDigest::~CSegmentedDigest()

@@ -18,7 +18,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -372,15 +371,7 @@ CFileReadPlan::CFileReadPlan(const CStringList& files, int jobs) : m_state(std::
     if (jobs <= 0)
         jobs = files.IsEmpty() ? 1 : DefaultJobs(files.GetHead().GetString());
     const int workers = std::min(jobs, files.GetCount()) - 1;
-    for (int i = 0; i < workers; ++i) {
-        try {
-            m_state->workers.emplace_back([state = m_state.get()] { state->Work(); });
-        } catch (const std::system_error&) {
-            break;  // fewer threads only cost time
-        } catch (const std::bad_alloc&) {
-            break;
-        }
-    }
+    AfxStartWorkerThreads(m_state->workers, workers, [state = m_state.get()] { state->Work(); });
 }
 
 CFileReadPlan::~CFileReadPlan()

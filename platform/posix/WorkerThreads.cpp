@@ -4,6 +4,8 @@
 #include <csignal>
 #include <pthread.h>
 #include <sched.h>
+#include <new>
+#include <system_error>
 #include <thread>
 
 int AfxUsableProcessorCount()
@@ -19,4 +21,17 @@ void AfxKeepSignalsFromThisThread()
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+}
+
+void AfxStartWorkerThreads(std::vector<std::thread>& threads, int count, const std::function<void()>& work)
+{
+    for (int i = 0; i < count; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            return;
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+    }
 }
