@@ -10,12 +10,13 @@ namespace {
 // A linear map of the 32-bit register, as the images of its 32 single-bit values.
 using Matrix = std::array<std::uint32_t, 32>;
 
+// Without a branch on each bit (the bits are as good as random): the loop becomes a few vector
+// instructions.
 std::uint32_t Apply(const Matrix& m, std::uint32_t value)
 {
     std::uint32_t image = 0;
-    for (int bit = 0; value != 0; ++bit, value >>= 1)
-        if (value & 1)
-            image ^= m[bit];
+    for (int bit = 0; bit < 32; ++bit)
+        image ^= m[bit] & (0u - ((value >> bit) & 1u));
     return image;
 }
 
