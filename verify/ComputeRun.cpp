@@ -84,13 +84,14 @@ CTreeScan CComputeRun::Scan(CStringList& files, CRunObserver& scanObserver)
 {
     m_early.reset();
     // Reading while the scan walks pays where reads run side by side, unless the run reads one
-    // file after another. The early reads keep CRCs only: a run that hashes reads at each turn.
-    if (m_settings.nJobs != 1 && !m_settings.hash) {
+    // file after another. A run that hashes has the early reads hash each file too.
+    if (m_settings.nJobs != 1) {
         // One a processor beside the run's own: a file in memory takes a processor to read, not
         // a device, and the run reads files too once it follows its list.
         const int processors = AfxUsableProcessorCount();
         const int threads = std::min(m_settings.nJobs > 1 ? m_settings.nJobs - 1 : INT_MAX, std::max(1, processors - 1));
-        m_early = std::make_unique<CEarlyDigests>(threads, quenvik::posix::IsOnRotationalDevice(m_settings.strDirectory));
+        m_early = std::make_unique<CEarlyDigests>(threads, quenvik::posix::IsOnRotationalDevice(m_settings.strDirectory),
+                                                  m_settings.hash);
     }
     ScanForwarder forwarder(m_early.get(), scanObserver);
     try {
@@ -165,8 +166,8 @@ CRunResult CComputeRun::ReadFiles(const CStringList& files, CCrc32& crc, const C
                 const DWORD before = crc.m_dwCrc;
                 progress.nBytesRead += digest->nLength;
                 progress.nFileBytesRead = digest->nLength;
-                FileDone({index, path, digest->nLength, before, Crc32Continue(before, digest->dwOwnCrc, digest->nLength)}, crc,
-                         result, progress, counter);
+                FileDone({index, path, digest->nLength, before, Crc32Continue(before, digest->dwOwnCrc, digest->nLength), digest->hash},
+                         crc, result, progress, counter);
                 continue;
             }
             ReadOne(index, path, crc, result, progress, readAhead, counter, hash ? &*hash : nullptr, segmented.get());

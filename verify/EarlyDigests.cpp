@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <new>
 
-CEarlyDigests::CEarlyDigests(int threads, bool onlyInMemory) : m_bOnlyInMemory(onlyInMemory)
+CEarlyDigests::CEarlyDigests(int threads, bool onlyInMemory, std::optional<DigestKind> hash)
+    : m_bOnlyInMemory(onlyInMemory), m_hash(hash)
 {
     AfxStartWorkerThreads(m_threads, threads, [this] { Work(); });
 }
@@ -95,7 +96,7 @@ std::optional<CEarlyDigests::Digest> CEarlyDigests::Take(const CString& path)
         const auto it = m_kept.find(key);
         if (it == m_kept.end())
             return std::nullopt;
-        kept = it->second;
+        kept = std::move(it->second);
         m_kept.erase(it);
     }
     const std::optional<CFileIdentity> now = CFileIdentity::OfPath(path);
@@ -154,6 +155,19 @@ void CEarlyDigests::ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& l
     m_read.notify_all();
 }
 
+namespace {
+// Feeds the bytes of an early read to the file's hash.
+class HashListener : public CDigestListener
+{
+public:
+    explicit HashListener(CMessageDigest& hash) : m_hash(hash) {}
+    void OnChunk(const unsigned char* data, UINT nBytes) override { m_hash.Update(data, nBytes); }
+
+private:
+    CMessageDigest& m_hash;
+};
+}  // namespace
+
 void CEarlyDigests::ReadEarly(const std::string& path)
 {
     CFile file;
@@ -161,6 +175,12 @@ void CEarlyDigests::ReadEarly(const std::string& path)
         file.GetLengthAtOpen() > kMaxFileLength)
         return;
     CCrc32 crc;
+    std::optional<CMessageDigest> hash;
+    std::optional<HashListener> listener;
+    if (m_hash) {
+        hash.emplace(*m_hash);
+        listener.emplace(*hash);
+    }
     try {
         if (m_bOnlyInMemory) {
             static thread_local unsigned char buffer[32768];
@@ -171,16 +191,18 @@ void CEarlyDigests::ReadEarly(const std::string& path)
                 if (*n == 0)
                     break;
                 crc.Update(buffer, static_cast<int>(*n));
+                if (listener)
+                    listener->OnChunk(buffer, *n);
             }
         } else {
-            crc.UpdateFromFile(file, nullptr);
+            crc.UpdateFromFile(file, listener ? &*listener : nullptr);
         }
         file.Close();
     } catch (const CFileException&) {
         return;  // the run meets it at the file's turn
     }
-    const Kept kept{file.GetIdentityAtOpen(), {crc.m_dwCrc, file.GetLengthAtOpen()}};
+    Kept kept{file.GetIdentityAtOpen(), {crc.m_dwCrc, file.GetLengthAtOpen(), hash ? hash->Finish() : std::string()}};
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_kept.size() < kMaxKept)
-        m_kept.emplace(path, kept);
+        m_kept.emplace(path, std::move(kept));
 }

@@ -19,6 +19,7 @@
 // The destructor stops the threads and waits for them.
 #include "platform/core/CString.h"
 #include "platform/core/CStringList.h"
+#include "platform/core/MessageDigest.h"
 #include "platform/core/WinTypes.h"
 #include "platform/posix/FileIdentity.h"
 
@@ -48,12 +49,13 @@ public:
     {
         DWORD dwOwnCrc;  // from a reset register
         ULONGLONG nLength;
+        std::string hash;  // of the kind asked for, as raw bytes; empty when none was
     };
 
     // `threads` read at once (none when fewer than 1). `onlyInMemory`: files whose bytes are
     // not all in the page cache are left to the run (a rotational device would seek between
-    // the scan and these reads).
-    CEarlyDigests(int threads, bool onlyInMemory);
+    // the scan and these reads). `hash`: each file's hash of that kind too, from the same read.
+    CEarlyDigests(int threads, bool onlyInMemory, std::optional<DigestKind> hash = std::nullopt);
     ~CEarlyDigests();
     CEarlyDigests(const CEarlyDigests&) = delete;
     CEarlyDigests& operator=(const CEarlyDigests&) = delete;
@@ -93,6 +95,7 @@ private:
     void PutAhead(int upTo);
 
     const bool m_bOnlyInMemory;
+    const std::optional<DigestKind> m_hash;
     std::mutex m_mutex;
     std::condition_variable m_found;
     std::condition_variable m_read;  // a started read has ended

@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -131,9 +132,12 @@ class SlowScan : public CRunObserver
 {
 public:
     void OnScanProgress(int, const CString&) override { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
-    void OnFileDone(const CFileDigest& digest) override { digests.push_back({digest.nLength, digest.OwnCrc()}); }
+    void OnFileDone(const CFileDigest& digest) override
+    {
+        digests.push_back({digest.nLength, digest.OwnCrc(), std::string(digest.hash)});
+    }
     void OnFileError(int, const CString& path, const CFileException&) override { errors.push_back(path.GetString()); }
-    std::vector<std::pair<ULONGLONG, DWORD>> digests;
+    std::vector<std::tuple<ULONGLONG, DWORD, std::string>> digests;
     std::vector<std::string> errors;
 };
 
@@ -149,8 +153,13 @@ TEST(EarlyDigests, ARunGivesWhatOneReaderGives)
         {"a file grows", [](TempTree& t) { t.Write("d/5", std::string(9000, 'x')); }},
         {"a file is rewritten in place, its length and times kept", RewriteFileFourInPlace},
     };
+    const struct
+    {
+        bool fileByFile;
+        std::optional<DigestKind> hash;
+    } modes[] = {{false, std::nullopt}, {true, std::nullopt}, {false, DigestKind::kSha256}};
     for (const auto& c : cases) {
-        for (const bool fileByFile : {false, true}) {
+        for (const auto& mode : modes) {
             CRunResult results[2];
             SlowScan heard[2];
             for (const int jobs : {1, 3}) {
@@ -158,7 +167,8 @@ TEST(EarlyDigests, ARunGivesWhatOneReaderGives)
                 WriteFiveFiles(tree, 3000);
                 CRunSettings settings;
                 settings.strDirectory = tree.Path("d").c_str();
-                settings.bFileByFile = fileByFile;
+                settings.bFileByFile = mode.fileByFile;
+                settings.hash = mode.hash;
                 settings.nJobs = jobs;
                 settings.bGoOnAfterFileErrors = true;
                 SlowScan& observer = heard[jobs == 3];
@@ -169,7 +179,7 @@ TEST(EarlyDigests, ARunGivesWhatOneReaderGives)
                 CCrc32 crc;
                 results[jobs == 3] = run.ReadFiles(files, crc, scan);
             }
-            SCOPED_TRACE(std::string(c.name) + (fileByFile ? ", file by file" : ", cumulative"));
+            SCOPED_TRACE(std::string(c.name) + (mode.fileByFile ? ", file by file" : ", cumulative") + (mode.hash ? ", hashed" : ""));
             EXPECT_EQ(results[1].dwCumulative, results[0].dwCumulative);
             EXPECT_EQ(results[1].nFilesRead, results[0].nFilesRead);
             EXPECT_EQ(heard[1].digests, heard[0].digests);
