@@ -4,6 +4,7 @@
 #include "platform/core/LongWork.h"
 #include "platform/posix/CFile.h"
 #include "platform/posix/WorkerThreads.h"
+#include "verify/DigestFeeder.h"
 
 #include <algorithm>
 #include <new>
@@ -155,19 +156,6 @@ void CEarlyDigests::ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& l
     m_read.notify_all();
 }
 
-namespace {
-// Feeds the bytes of an early read to the file's hash.
-class HashListener : public CDigestListener
-{
-public:
-    explicit HashListener(CMessageDigest& hash) : m_hash(hash) {}
-    void OnChunk(const unsigned char* data, UINT nBytes) override { m_hash.Update(data, nBytes); }
-
-private:
-    CMessageDigest& m_hash;
-};
-}  // namespace
-
 void CEarlyDigests::ReadEarly(const std::string& path)
 {
     CFile file;
@@ -176,7 +164,7 @@ void CEarlyDigests::ReadEarly(const std::string& path)
         return;
     CCrc32 crc;
     std::optional<CMessageDigest> hash;
-    std::optional<HashListener> listener;
+    std::optional<CDigestFeeder> listener;
     if (m_hash) {
         hash.emplace(*m_hash);
         listener.emplace(*hash);

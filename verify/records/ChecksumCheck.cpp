@@ -3,6 +3,7 @@
 #include "crc/Crc32.h"
 #include "platform/core/LineEscape.h"
 #include "platform/core/LongWork.h"
+#include "verify/DigestFeeder.h"
 #include "verify/records/Compare.h"
 
 #include <algorithm>
@@ -12,17 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Feeds the chunks that the CRC reads to the message digest, so that the file is read once.
-class CDigestFeeder : public CDigestListener
-{
-public:
-    explicit CDigestFeeder(CMessageDigest& digest) : m_digest(digest) {}
-    void OnChunk(const unsigned char* data, UINT nBytes) override { m_digest.Update(data, nBytes); }
-
-private:
-    CMessageDigest& m_digest;
-};
 
 bool IsBelow(const fs::path& path, const fs::path& directory)
 {
