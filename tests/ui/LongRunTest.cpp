@@ -57,8 +57,14 @@ protected:
         bool done = false;
         QTimer probe;
         QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (done || !m_window->IsHandlingInput() || CFile::GetTotalBytesRead() - start < afterBytes || !ready())
+            if (done || !m_window->IsHandlingInput() || CFile::GetTotalBytesRead() - start < afterBytes)
                 return;
+            if (!ready()) {
+                // A fast machine reads a cached file before the window next shows its progress: hold
+                // the run here, as a slow disk would, until it has.
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return;
+            }
             done = true;
             m_bytesAtInput = CFile::GetTotalBytesRead();
             during();
