@@ -162,6 +162,7 @@ void CEarlyDigests::ReadEarly(const std::string& path)
     if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary) ||
         file.GetLengthAtOpen() > kMaxFileLength)
         return;
+    file.LeaveTheLookAtTheEndToTheCaller();  // Take compares the identity at the file's turn
     CCrc32 crc;
     std::optional<CMessageDigest> hash;
     std::optional<CDigestFeeder> listener;

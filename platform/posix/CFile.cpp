@@ -110,6 +110,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     m_nLeaseCheckedAt = 0;
     m_nBytesRead = 0;
     m_bEndConfirmed = false;
+    m_bCallerLooksLater = false;
     return TRUE;
 }
 
@@ -194,10 +195,12 @@ void CFile::CheckUnchanged(bool atEnd)
         changed = !quenvik::posix::ReadLeaseIntact(m_fd);
     }
     if (atEnd && !changed) {
-        // Without a lease, a second look: a rewrite that keeps the size within one tick of the
-        // file system's clock is beyond it.
+        // A second look, also under a lease: a change of times alone does not break it, and
+        // without one a rewrite that keeps the size within one tick of the file system's clock
+        // is beyond this look.
         struct stat st;
-        changed = m_nBytesRead != size || (::fstat(m_fd, &st) == 0 && CFileIdentity(st) != m_atOpen);
+        changed = m_nBytesRead != size ||
+                  (!m_bCallerLooksLater && ::fstat(m_fd, &st) == 0 && CFileIdentity(st) != m_atOpen);
     }
     if (changed) {
         if (m_bLeased)

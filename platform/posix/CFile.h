@@ -74,6 +74,11 @@ public:
     // file's position moved there.
     void CheckReadSoFar(ULONGLONG bytes, bool atEnd);
 
+    // After Open, for a caller that compares GetIdentityAtOpen() with what the path names later, before it
+    // takes the bytes as the file's: that look covers a change of times or size after the open,
+    // so the end of the read spares its own.
+    void LeaveTheLookAtTheEndToTheCaller() { m_bCallerLooksLater = true; }
+
     // Bytes read by every CFile of the process so far (for progress displays).
     static ULONGLONG GetTotalBytesRead();
 
@@ -85,6 +90,7 @@ private:
     int m_fd = -1;
     CString m_strFileName;
     bool m_bCheckChanges = false;
+    bool m_bCallerLooksLater = false;
     CFileIdentity m_atOpen;
     // A read lease held since before the size was taken; m_nLeaseCheckedAt: bytes read when it
     // was last found intact.
