@@ -10,6 +10,10 @@
 //                              next file of the list: the parallel limit of the device
 //   plain_read --checked --threads N LIST  the same with the type check and lock of --checked:
 //                              the least a run can do with N threads once its list is sorted
+//   plain_read --run-checks --threads N LIST  the same with every system call a run makes for
+//                              a file read ahead of its turn: the read lease (signal, lease,
+//                              check after the last byte) besides the type check and lock, the
+//                              read that ends at the size, and the look at the path at the turn
 #include "crc/Crc32Kernels.h"
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -70,20 +75,48 @@ std::vector<std::string> ReadList(const char* listFile)
     return files;
 }
 
-// Reads one whole file with `buffer`; false on an error (reported). `checked`: only a regular
-// file, under a shared lock.
-bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned long long& bytes, bool checked)
+enum class Checks
+{
+    none,
+    typeAndLock,  // --checked
+    run,          // --run-checks
+};
+
+// Reads one whole file with `buffer`; false on an error (reported).
+bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned long long& bytes, Checks checks)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::perror(path.c_str());
         return false;
     }
+    if (checks == Checks::run && (::fcntl(fd, F_SETSIG, SIGIO) != 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0)) {
+        std::fprintf(stderr, "%s: no read lease\n", path.c_str());
+        ::close(fd);
+        return false;
+    }
     struct stat st;
-    if (checked && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0)) {
+    if (checks != Checks::none && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0)) {
         std::fprintf(stderr, "%s: not a regular file, or locked\n", path.c_str());
         ::close(fd);
         return false;
+    }
+    if (checks == Checks::run) {
+        // Under the lease the file ends at its size; then the lease and, at the turn, the path.
+        unsigned long long left = static_cast<unsigned long long>(st.st_size);
+        do {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n <= 0)
+                break;
+            bytes += static_cast<unsigned long long>(n);
+            left -= std::min(left, static_cast<unsigned long long>(n));
+        } while (left > 0);
+        struct stat now;
+        const bool same = ::fcntl(fd, F_GETLEASE) == F_RDLCK && ::stat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino;
+        ::close(fd);
+        if (!same)
+            std::fprintf(stderr, "%s: changed while read\n", path.c_str());
+        return same;
     }
     for (ssize_t n; (n = ::read(fd, buffer, size)) != 0;) {
         if (n < 0 && errno == EINTR)
@@ -99,7 +132,7 @@ bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned
     return true;
 }
 
-int ReadInParallel(const std::vector<std::string>& files, int threads, bool checked)
+int ReadInParallel(const std::vector<std::string>& files, int threads, Checks checks)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<unsigned long long> total{0};
@@ -110,7 +143,7 @@ int ReadInParallel(const std::vector<std::string>& files, int threads, bool chec
             std::vector<char> buffer(32768);
             unsigned long long bytes = 0;
             for (std::size_t i; (i = next++) < files.size();)
-                if (!ReadWhole(files[i], buffer.data(), buffer.size(), bytes, checked))
+                if (!ReadWhole(files[i], buffer.data(), buffer.size(), bytes, checks))
                     failed = true;
             total += bytes;
         });
@@ -126,9 +159,16 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> files;
     if (argc == 4 && std::strcmp(argv[1], "--threads") == 0)
-        return ReadInParallel(ReadList(argv[3]), std::max(1, std::atoi(argv[2])), false);
-    if (argc == 5 && std::strcmp(argv[1], "--checked") == 0 && std::strcmp(argv[2], "--threads") == 0)
-        return ReadInParallel(ReadList(argv[4]), std::max(1, std::atoi(argv[3])), true);
+        return ReadInParallel(ReadList(argv[3]), std::max(1, std::atoi(argv[2])), Checks::none);
+    if (argc == 5 && std::strcmp(argv[2], "--threads") == 0) {
+        const Checks checks = std::strcmp(argv[1], "--checked") == 0      ? Checks::typeAndLock
+                              : std::strcmp(argv[1], "--run-checks") == 0 ? Checks::run
+                                                                           : Checks::none;
+        if (checks == Checks::run)
+            std::signal(SIGIO, SIG_IGN);  // no writer comes; were one to, the lease's signal ends nothing
+        if (checks != Checks::none)
+            return ReadInParallel(ReadList(argv[4]), std::max(1, std::atoi(argv[3])), checks);
+    }
     const char* option = argc == 3 ? argv[1] : "";
     const bool checked = std::strcmp(option, "--checked") == 0, crc = std::strcmp(option, "--crc") == 0;
     if (std::strcmp(option, "--walk") == 0) {
@@ -137,7 +177,7 @@ int main(int argc, char** argv)
     } else if (argc == 2 || checked || crc) {
         files = ReadList(argv[argc - 1]);
     } else {
-        std::fprintf(stderr, "usage: plain_read [--checked | --crc | [--checked] --threads N] LIST | plain_read --walk DIRECTORY\n");
+        std::fprintf(stderr, "usage: plain_read [--checked | --crc | [--checked | --run-checks] --threads N] LIST | plain_read --walk DIRECTORY\n");
         return 2;
     }
     const Crc32UpdateFn update = Crc32FastestUpdate();

@@ -15,7 +15,8 @@
 #       with --jobs 1 (one file after another), against the serial limit (plain read of the
 #       same list), a plain read of the list by 4 and by 16 threads, and rhash. Cold: the page
 #       cache is dropped before every timed run (needs root; left out with a note otherwise).
-#       Warm, also the scan and sort alone and a two-thread read with the checks of every open.
+#       Warm, also the scan and sort alone and two-thread reads with the type check and lock of
+#       every open, and with every check a run makes of a file read ahead of its turn.
 #
 # Usage: bench/whole_runs.sh [DATA_DIR] [ROUNDS]
 #   DATA_DIR  where the trees are made, once (default: /tmp/quenvik-bench); about 4.3 GiB
@@ -134,9 +135,11 @@ if has_case d; then
         fi
         pipeline_contenders "$tree"
         # What no run can go below with two threads: the scan and sort, which come before the
-        # first read, and the reads with the type check and lock of every open.
+        # first read, and the reads with the type check and lock of every open, and with every
+        # check a run makes of a file read ahead of its turn (read lease, look at the path).
         contender "scan + sort only (bench/scan_sort)" "'$SCAN' '$DATA_DIR/$tree'"
         contender "plain read + fstat + flock, 2 threads, list given" "'$PLAIN' --checked --threads 2 '$DATA_DIR/$tree.list'"
+        contender "plain read + a run's checks, 2 threads, list given" "'$PLAIN' --run-checks --threads 2 '$DATA_DIR/$tree.list'"
         run_case "$title, warm" "$ROUNDS"
     done
 fi
