@@ -140,28 +140,36 @@ void CEarlyDigests::ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& l
         if (m_kept.count(path) != 0 || !m_reading.insert(path).second)
             path.clear();
     lock.unlock();
-    for (const std::string& path : waiting.paths) {
-        if (path.empty())
+    // Kept once the whole batch is read, under one lock: the run waits for the batch anyway, and
+    // a lock taken for every file would meet the run's at every turn.
+    std::vector<std::optional<Kept>> read(waiting.paths.size());
+    for (std::size_t i = 0; i < waiting.paths.size(); ++i) {
+        if (waiting.paths[i].empty())
             continue;
         try {
-            ReadEarly(path);
+            read[i] = ReadEarly(waiting.paths[i]);
         } catch (const std::bad_alloc&) {
             // Memory is short: the run reads the file itself, and meets the shortage if it must.
         }
     }
     lock.lock();
-    for (const std::string& path : waiting.paths)
-        if (!path.empty())
-            m_reading.erase(path);
+    for (std::size_t i = 0; i < waiting.paths.size(); ++i) {
+        std::string& path = waiting.paths[i];
+        if (path.empty())
+            continue;
+        m_reading.erase(path);
+        if (read[i] && m_kept.size() < kMaxKept)
+            m_kept.emplace(std::move(path), std::move(*read[i]));
+    }
     m_read.notify_all();
 }
 
-void CEarlyDigests::ReadEarly(const std::string& path)
+std::optional<CEarlyDigests::Kept> CEarlyDigests::ReadEarly(const std::string& path)
 {
     CFile file;
     if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary) ||
         file.GetLengthAtOpen() > kMaxFileLength)
-        return;
+        return std::nullopt;
     file.LeaveTheLookAtTheEndToTheCaller();  // Take compares the identity at the file's turn
     CCrc32 crc;
     std::optional<CMessageDigest> hash;
@@ -176,7 +184,7 @@ void CEarlyDigests::ReadEarly(const std::string& path)
             for (;;) {
                 const std::optional<UINT> n = file.ReadIfInMemory(buffer, sizeof buffer);
                 if (!n)
-                    return;  // the device would be asked: the run reads it at its turn
+                    return std::nullopt;  // the device would be asked: the run reads it at its turn
                 if (*n == 0)
                     break;
                 crc.Update(buffer, static_cast<int>(*n));
@@ -188,10 +196,7 @@ void CEarlyDigests::ReadEarly(const std::string& path)
         }
         file.Close();
     } catch (const CFileException&) {
-        return;  // the run meets it at the file's turn
+        return std::nullopt;  // the run meets it at the file's turn
     }
-    Kept kept{file.GetIdentityAtOpen(), {crc.m_dwCrc, file.GetLengthAtOpen(), hash ? hash->Finish() : std::string()}};
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_kept.size() < kMaxKept)
-        m_kept.emplace(path, std::move(kept));
+    return Kept{file.GetIdentityAtOpen(), {crc.m_dwCrc, file.GetLengthAtOpen(), hash ? hash->Finish() : std::string()}};
 }

@@ -91,7 +91,8 @@ private:
     // Reads `waiting`, which the caller has just taken off the queue, unless the run has reached
     // it; with the lock held on entry and exit.
     void ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& lock);
-    void ReadEarly(const std::string& path);
+    // The value of `path`, or none where the run must read it at its turn.
+    std::optional<Kept> ReadEarly(const std::string& path);
     void PutAhead(int upTo);
 
     const bool m_bOnlyInMemory;
