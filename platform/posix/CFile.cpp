@@ -81,12 +81,12 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
-        ::close(fd);
+        quenvik::posix::CloseLeasedFile(fd);
         return fail(CFileException::OsErrorToCause(e), e);
     }
     if (!S_ISREG(st.st_mode)) {
         // Only regular files have contents to verify; refuse the rest like a locked-down file.
-        ::close(fd);
+        quenvik::posix::CloseLeasedFile(fd);
         return fail(CFileException::accessDenied, S_ISDIR(st.st_mode) ? EISDIR : EACCES);
     }
     if (locking) {
@@ -94,7 +94,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
             if (errno == EINTR)
                 continue;
             const int e = errno;
-            ::close(fd);
+            quenvik::posix::CloseLeasedFile(fd);
             return fail(e == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::OsErrorToCause(e), e);
         }
     }
@@ -217,7 +217,7 @@ void CFile::Close()
     if (m_fd >= 0) {
         const int fd = m_fd;
         m_fd = -1;
-        if (::close(fd) != 0 && errno != EINTR)
+        if (quenvik::posix::CloseLeasedFile(fd) != 0 && errno != EINTR)
             throw CFileException::FromOsError(errno, m_strFileName);
     }
 }
@@ -227,7 +227,7 @@ void CFile::Abort()
     m_bLeased = false;
     DropReadAhead();
     if (m_fd >= 0) {
-        ::close(m_fd);
+        quenvik::posix::CloseLeasedFile(m_fd);
         m_fd = -1;
     }
 }

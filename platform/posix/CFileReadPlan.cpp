@@ -153,7 +153,7 @@ void CFileReadPlan::State::Work()
         // would have read. Running out is the reader's to report, when it does.
     }
     for (const OpenedFile& file : opened)
-        ::close(file.fd);  // lets the lock go
+        quenvik::posix::CloseLeasedFile(file.fd);  // lets the lock and the lease go
 }
 
 void CFileReadPlan::State::WorkAhead(std::deque<OpenedFile>& opened)
@@ -184,7 +184,7 @@ void CFileReadPlan::State::WorkAhead(std::deque<OpenedFile>& opened)
             opened.pop_front();
             lock.unlock();
             if (passed)
-                ::close(file.fd);
+                quenvik::posix::CloseLeasedFile(file.fd);
             else
                 ReadIntoPool(file);
             lock.lock();
@@ -229,7 +229,7 @@ bool CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<Ope
         const quenvik::posix::ReadLease lease = quenvik::posix::TakeReadLease(fd);
         if (lease == quenvik::posix::ReadLease::kWriterOpen || ::fstat(fd, &st) != 0 ||
             static_cast<std::uint64_t>(st.st_size) != size) {
-            ::close(fd);
+            quenvik::posix::CloseLeasedFile(fd);
             return false;
         }
         const OpenedFile file{index, fd, st, lease == quenvik::posix::ReadLease::kHeld};
@@ -251,12 +251,12 @@ bool CFileReadPlan::State::OpenAhead(int index, const char* path, std::deque<Ope
                 opened.push_back(file);
             }
         } catch (const std::bad_alloc&) {
-            ::close(fd);
+            quenvik::posix::CloseLeasedFile(fd);
             throw;
         }
         if (cached) {
             const bool same = StillTheSame(file);
-            ::close(fd);  // lets the lock and the lease go
+            quenvik::posix::CloseLeasedFile(fd);  // lets the lock and the lease go
             if (same)
                 Pool(index, bytes, st);
         }
@@ -278,10 +278,10 @@ void CFileReadPlan::State::ReadIntoPool(const OpenedFile& file)
     try {
         whole = ReadWhole(file.fd, bytes, static_cast<std::size_t>(file.atOpen.st_size), 0) && StillTheSame(file);
     } catch (const std::bad_alloc&) {
-        ::close(file.fd);
+        quenvik::posix::CloseLeasedFile(file.fd);
         throw;
     }
-    ::close(file.fd);  // lets the lock and the lease go
+    quenvik::posix::CloseLeasedFile(file.fd);  // lets the lock and the lease go
     if (whole)
         Pool(file.index, bytes, file.atOpen);
 }

@@ -25,5 +25,9 @@ ReadLease TakeReadLease(int fd);
 bool ReadLeaseIntact(int fd);
 // Lets a waiting writer go on; closing the file does the same.
 void DropReadLease(int fd);
+// Before a descriptor that may hold a lease is closed: its number may name another file next.
+void ForgetReadLease(int fd);
+// ForgetReadLease, then close.
+int CloseLeasedFile(int fd);
 
 }  // namespace quenvik::posix

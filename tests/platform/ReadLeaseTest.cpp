@@ -1,0 +1,71 @@
+// A writer that breaks a read lease of this process goes on at once, not after the kernel's
+// lease-break time: also when several leases break together (their signals may come as one)
+// and when the descriptor's number is past those the break handler keeps track of.
+#include "platform/posix/ReadLease.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace quenvik::posix;
+
+TEST(ReadLease, EveryBrokenLeaseLetsItsWriterGoAtOnce)
+{
+    TempTree tree;
+    std::vector<std::string> paths;
+    std::vector<int> fds;
+    for (const char* name : {"a", "b", "c"}) {
+        paths.push_back(tree.Write(name, "contents"));
+        fds.push_back(::open(paths.back().c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_GE(fds.back(), 0);
+    }
+    // The last one under a number far past the usual ones, where the limit allows it.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    constexpr int kHighNumber = 9999;
+    if (limit.rlim_max > kHighNumber) {
+        if (limit.rlim_cur <= kHighNumber) {
+            const rlimit raised{kHighNumber + 1, limit.rlim_max};
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+        }
+        ASSERT_EQ(::dup3(fds.back(), kHighNumber, O_CLOEXEC), kHighNumber);
+        ::close(fds.back());
+        fds.back() = kHighNumber;
+    }
+    for (const int fd : fds) {
+        const ReadLease lease = TakeReadLease(fd);
+        if (lease == ReadLease::kUnavailable)
+            GTEST_SKIP() << "no read lease on this file system";
+        ASSERT_EQ(lease, ReadLease::kHeld);
+    }
+
+    std::vector<double> waited(paths.size());
+    std::vector<std::thread> writers;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        writers.emplace_back([&, i] {
+            const auto start = std::chrono::steady_clock::now();
+            const int writer = ::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC);
+            waited[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (writer >= 0)
+                ::close(writer);
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        EXPECT_LT(waited[i], 5.0) << "writer of descriptor " << fds[i];
+        EXPECT_FALSE(ReadLeaseIntact(fds[i])) << "descriptor " << fds[i];
+        CloseLeasedFile(fds[i]);
+    }
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
