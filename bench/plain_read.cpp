@@ -11,9 +11,9 @@
 //   plain_read --checked --threads N LIST  the same with the type check and lock of --checked:
 //                              the least a run can do with N threads once its list is sorted
 //   plain_read --run-checks --threads N LIST  the same with every system call a run makes for
-//                              a file read ahead of its turn: the read lease (signal, lease,
-//                              check after the last byte) besides the type check and lock, the
-//                              read that ends at the size, and the look at the path at the turn
+//                              a file read ahead of its turn: the read lease (taken, checked
+//                              after the last byte) besides the type check and lock, the read
+//                              that ends at the size, and the look at the path at the turn
 #include "crc/Crc32Kernels.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ bool ReadWhole(const std::string& path, char* buffer, std::size_t size, unsigned
         std::perror(path.c_str());
         return false;
     }
-    if (checks == Checks::run && (::fcntl(fd, F_SETSIG, SIGIO) != 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0)) {
+    if (checks == Checks::run && ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) {
         std::fprintf(stderr, "%s: no read lease\n", path.c_str());
         ::close(fd);
         return false;
