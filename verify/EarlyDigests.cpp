@@ -135,14 +135,26 @@ void CEarlyDigests::ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& l
     if (passed >= static_cast<int>(waiting.paths.size()))
         return;
     waiting.paths.erase(waiting.paths.begin(), waiting.paths.begin() + passed);
-    // Read while the scan walked, or found by it and handed out again: one read is enough.
-    for (std::string& path : waiting.paths)
-        if (m_kept.count(path) != 0 || !m_reading.insert(path).second)
-            path.clear();
-    lock.unlock();
     // Kept once the whole batch is read, under one lock: the run waits for the batch anyway, and
     // a lock taken for every file would meet the run's at every turn.
-    std::vector<std::optional<Kept>> read(waiting.paths.size());
+    std::vector<std::optional<Kept>> read;
+    std::size_t marked = 0;
+    try {
+        read.resize(waiting.paths.size());
+        // Read while the scan walked, or found by it and handed out again: one read is enough.
+        for (; marked < waiting.paths.size(); ++marked) {
+            std::string& path = waiting.paths[marked];
+            if (m_kept.count(path) != 0 || !m_reading.insert(path).second)
+                path.clear();
+        }
+    } catch (const std::bad_alloc&) {
+        // Memory is short: the run reads these at their turns, and waits for none of them.
+        for (std::size_t i = 0; i < marked; ++i)
+            if (!waiting.paths[i].empty())
+                m_reading.erase(waiting.paths[i]);
+        return;
+    }
+    lock.unlock();
     for (std::size_t i = 0; i < waiting.paths.size(); ++i) {
         if (waiting.paths[i].empty())
             continue;
@@ -158,8 +170,13 @@ void CEarlyDigests::ReadWaiting(Waiting waiting, std::unique_lock<std::mutex>& l
         if (path.empty())
             continue;
         m_reading.erase(path);
-        if (read[i] && m_kept.size() < kMaxKept)
-            m_kept.emplace(std::move(path), std::move(*read[i]));
+        if (read[i] && m_kept.size() < kMaxKept) {
+            try {
+                m_kept.emplace(std::move(path), std::move(*read[i]));
+            } catch (const std::bad_alloc&) {
+                // Not kept: the run reads the file at its turn.
+            }
+        }
     }
     m_read.notify_all();
 }

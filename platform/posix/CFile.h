@@ -74,9 +74,9 @@ public:
     // file's position moved there.
     void CheckReadSoFar(ULONGLONG bytes, bool atEnd);
 
-    // After Open, for a caller that compares GetIdentityAtOpen() with what the path names later, before it
-    // takes the bytes as the file's: that look covers a change of times or size after the open,
-    // so the end of the read spares its own.
+    // After Open, for a caller that compares GetIdentityAtOpen() with what the path names later,
+    // before it takes the bytes as the file's: that look covers a change of times or size after
+    // the open, so the end of the read spares its own.
     void LeaveTheLookAtTheEndToTheCaller() { m_bCallerLooksLater = true; }
 
     // Bytes read by every CFile of the process so far (for progress displays).
