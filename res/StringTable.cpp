@@ -46,6 +46,7 @@ extern const StringResource g_stringTable[] = {
     {IDS_COMPARE_FILTER, "Quenvik records and checksum files (*.qvr *.sfv *.md5 *.sha1 *.sha256 *.sha512 *SUMS)|*.qvr;*.sfv;*.md5;*.sha1;*.sha256;*.sha512;*SUMS|All files (*)|*||"},
     {IDS_CHECKSUMS_NOT_READ, "The checksum file %s cannot be used: %s"},
     {IDS_CHECKSUMS_HEADER, "%s, checked against %s"},
+    {IDS_CRC_SAME_FILES_DIFFER, "The cumulative CRC is the record's, but files differ."},
 
     // File errors: 61856 + cause (61871: a file that changed while it was read); 61446 names a file without a name.
     {61446, "an unnamed file"},

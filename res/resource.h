@@ -43,6 +43,7 @@
 #define IDS_COMPARE_FILTER 141
 #define IDS_CHECKSUMS_NOT_READ 142
 #define IDS_CHECKSUMS_HEADER 143
+#define IDS_CRC_SAME_FILES_DIFFER 150
 #define IDR_MAINFRAME 128
 
 // Commands of the system menu (below 0xF000, a multiple of 16).

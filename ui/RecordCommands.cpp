@@ -167,9 +167,11 @@ void CVerifyDlg::CompareWithRecord(const CString& recordPath, bool bSelectedDire
     settings.nJobs = m_nReadJobs;
     settings.bMeasureBytes = true;
     settings.bGoOnAfterFileErrors = true;
+    settings.hash = record.HashKind();  // the strongest value the record holds
     CListCompareSink sink(m_ResultList);
     CRecordCompare compare(record, directory, sink);
-    auto recorder = std::make_unique<CRunRecorder>(directory, true, false);
+    // Save Record after the compare writes a record of the same kind.
+    auto recorder = std::make_unique<CRunRecorder>(directory, true, false, record.HashKind());
     CResultShower shower(*this, directory, false, false, recorder.get());
 
     // The compare hears of the list and of each file; the shower shows progress and records.

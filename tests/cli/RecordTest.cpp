@@ -88,7 +88,7 @@ TEST(Record, RoundTripNamesEveryChange)
         GTEST_SKIP() << "cannot drop privileges here: the unreadable file is not tried";
     EXPECT_EQ(differs->status, 1) << differs->err;
     EXPECT_EQ(differs->out, "changed: change\nnew: fresh\nmissing: gone\nunreadable: sub/locked (access denied)\n"
-                            "6 files: 1 changed, 1 missing, 1 new, 1 unreadable\nExpected Cumulative CRC = " +
+                            "7 files: 1 changed, 1 missing, 1 new, 1 unreadable\nExpected Cumulative CRC = " +
                                 crc + "\n" + kFails + "The tree differs from the record.\n");
     EXPECT_EQ(differs->err, "");
 
@@ -109,7 +109,7 @@ TEST(Record, RoundTripNamesEveryChange)
     EXPECT_EQ(unlisted->status, 4) << unlisted->err;
     EXPECT_EQ(unlisted->out.substr(0, unlisted->out.find("Actual")),
               "unreadable: sub/locked (its folder could not be read)\n"
-              "5 files: 0 changed, 0 missing, 0 new, 1 unreadable\n");
+              "6 files: 0 changed, 0 missing, 0 new, 1 unreadable\n");
     EXPECT_NE(unlisted->err.find("1 folder could not be read"), std::string::npos) << unlisted->err;
 }
 

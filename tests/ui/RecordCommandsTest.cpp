@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -179,6 +180,93 @@ TEST_F(RecordCommandsTest, ARecordSavedInTheWindowTellsWhichFilesChanged)
     const std::string date = saved.substr(saved.find("date: ") + 6, 20);
     EXPECT_NE(texts.find("compared with the record of " + disc + " made " + date), std::string::npos) << texts;
     EXPECT_NE(texts.find("\nchanged: a\n"), std::string::npos) << texts;
+}
+
+// The window's compare equals the tool's over both record versions: a version-2 record is compared
+// by its hash too, so only it sees a change that keeps the CRC; a compare whose files differ never
+// says that the cumulative value matches, even where it is the record's.
+TEST_F(RecordCommandsTest, TheWindowComparesAsTheToolDoesWithBothRecordVersions)
+{
+    const std::string disc = m_tree.Path("disc");
+    const auto makeTree = [&] {
+        std::filesystem::remove_all(disc);
+        m_tree.Write("disc/a", "plumless");  // "buckeroo" has the same CRC
+        m_tree.Write("disc/sub/b", "second");
+        m_tree.Write("disc/z", "third");
+    };
+    makeTree();
+    const std::string v1 = m_tree.Path("v1.qvr"), v2 = m_tree.Path("v2.qvr");
+    ASSERT_FALSE(ToolLines("--save " + Quoted(v1) + " " + Quoted(disc)).empty());
+    ASSERT_FALSE(ToolLines("--save " + Quoted(v2) + " --hash sha256 " + Quoted(disc)).empty());
+    Open();
+    Select(disc);
+
+    const char* const differs = "The tree differs from the record.";
+    const char* const equals = "The tree equals the record.";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> v1Differences, v2Differences;
+        const char* v1Verdict;
+        const char* v2Verdict;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, {}, {}, equals, equals},
+        {"changed, missing and new",
+         [&] {
+             m_tree.Write("disc/a", "First");
+             std::filesystem::remove(m_tree.Path("disc/sub/b"));
+             m_tree.Write("disc/c", "new");
+         },
+         {"changed: a", "new: c", "missing: sub/b"}, {"changed: a", "new: c", "missing: sub/b"}, differs, differs},
+        {"a change that keeps the CRC", [&] { m_tree.Write("disc/a", "buckeroo"); }, {}, {"changed: a"}, equals, differs},
+        {"a file moved in place", [&] { std::filesystem::rename(m_tree.Path("disc/a"), m_tree.Path("disc/a2")); },
+         {"missing: a", "new: a2"}, {"missing: a", "new: a2"}, differs, differs},
+        {"an empty file added", [&] { m_tree.Write("disc/empty", ""); }, {"new: empty"}, {"new: empty"}, differs, differs},
+    };
+    for (const Case& c : cases)
+        for (const bool second : {false, true}) {
+            const std::string& record = second ? v2 : v1;
+            const std::vector<std::string>& differences = second ? c.v2Differences : c.v1Differences;
+            const std::string verdict = second ? c.v2Verdict : c.v1Verdict;
+            const std::string name = std::string(c.name) + (second ? ", version 2" : ", version 1");
+            makeTree();
+            c.change();
+            CompareWith(record);
+            const std::vector<std::string> shown = ShownLines();
+            ASSERT_GE(shown.size(), differences.size() + 4) << name;
+            EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(differences.size())),
+                      differences)
+                << name;
+            EXPECT_EQ(shown.back(), verdict) << name;
+            EXPECT_EQ(shown, ToolLines("--compare " + Quoted(record) + " " + Quoted(disc))) << name;
+            if (verdict == differs)
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), "Cumulative CRC Matches!"), 0) << name;
+        }
+    EXPECT_TRUE(m_backend->m_messages.empty());
+
+    // With a directory selected, a record is compared with that directory, not the record's own:
+    // a changed copy shows its change, the printed header names the copy, and Save Record then
+    // saves that compare's run, of the record's version.
+    makeTree();
+    const std::string copy = m_tree.Path("copy");
+    std::filesystem::copy(disc, copy, std::filesystem::copy_options::recursive);
+    m_tree.Write("copy/z", "Third");
+    Select(copy);
+    CompareWith(v2);
+    EXPECT_EQ(ShownLines().front(), "changed: z");
+    EXPECT_EQ(ShownLines().back(), differs);
+    EXPECT_NE(PrintedTexts().find("CRC for " + copy + ", compared with the record of " + disc + " made "), std::string::npos);
+    const std::string saved = m_tree.Path("copy.qvr"), byTool = m_tree.Path("copy-by-tool.qvr");
+    m_backend->onFileDialog = [&](const FileDialogRequest&) { return std::optional<CString>(saved.c_str()); };
+    ASSERT_TRUE(SaveRecord());
+    m_backend->onFileDialog = nullptr;
+    ASSERT_FALSE(ToolLines("--save " + Quoted(byTool) + " --hash sha256 " + Quoted(copy)).empty());
+    const std::string ours = Contents(saved), theirs = Contents(byTool);
+    EXPECT_EQ(ours.rfind("Quenvik record 2\ndirectory: " + copy + "\n", 0), 0u) << ours;
+    ASSERT_NE(theirs.find("\nfiles: "), std::string::npos);
+    EXPECT_EQ(ours.substr(ours.find("\nfiles: ")), theirs.substr(theirs.find("\nfiles: ")));
 }
 
 TEST_F(RecordCommandsTest, ARecordThatCannotBeUsedIsAMessageAndTheListStays)

@@ -35,6 +35,14 @@ CString CompareDifferenceLine(const char* kind, std::string_view relativePath, c
     return CString(line);
 }
 
+CString CompareCountLine(const CompareCounts& counts)
+{
+    CString line;
+    line.Format("%zu %s: %zu changed, %zu missing, %zu new, %zu unreadable", counts.files,
+                counts.files == 1 ? "file" : "files", counts.changed, counts.missing, counts.added, counts.unreadable);
+    return line;
+}
+
 CString CompareVerdictLine(const CompareCounts& counts)
 {
     CString line;
@@ -122,7 +130,6 @@ CRecordCompare::~CRecordCompare() = default;
 
 void CRecordCompare::OnFilesListed(const CStringList& files, const CTreeScan& scan)
 {
-    m_counts.files = static_cast<std::size_t>(files.GetCount());
     m_missing = std::make_unique<MissingFiles>(m_record, files, scan.unreadableFolders, m_strDirectory, m_sink, m_counts);
 }
 
@@ -168,12 +175,12 @@ CompareCounts CRecordCompare::Finish(const CRunResult& result)
     if (!m_missing)  // the run stopped before its list: nothing was compared
         OnFilesListed(CStringList(), CTreeScan());
     m_missing->ReportRest();
+    // Every file the compare speaks of: the record's, and those only the tree has.
+    m_counts.files = m_record.GetCount() + m_counts.added;
     m_counts.cumulativeMatches = result.bCumulativeKnown && result.dwCumulative == m_record.Cumulative();
 
+    m_sink.SummaryLine(CompareCountLine(m_counts));
     CString line, format;
-    line.Format("%zu files: %zu changed, %zu missing, %zu new, %zu unreadable", m_counts.files, m_counts.changed,
-                m_counts.missing, m_counts.added, m_counts.unreadable);
-    m_sink.SummaryLine(line);
     if (result.bCumulativeKnown) {
         format.LoadString(IDS_ACTUAL_CRC);
         line.Format(format, CrcText(result.dwCumulative).GetString());
@@ -182,7 +189,11 @@ CompareCounts CRecordCompare::Finish(const CRunResult& result)
     format.LoadString(IDS_EXPECTED_CRC);
     line.Format(format, CrcText(m_record.Cumulative()).GetString());
     m_sink.SummaryLine(line);
-    line.LoadString(m_counts.cumulativeMatches ? IDS_CRC_MATCHES : IDS_CRC_FAILS);
+    // The same cumulative value over files that differ (moved, swapped, or changed to the same
+    // CRC) must not read as a match.
+    line.LoadString(!m_counts.cumulativeMatches ? IDS_CRC_FAILS
+                    : m_counts.FilesDiffer()    ? IDS_CRC_SAME_FILES_DIFFER
+                                                : IDS_CRC_MATCHES);
     m_sink.SummaryLine(line);
     return m_counts;
 }

@@ -3,7 +3,8 @@
 // that goes on after file errors (the same scan, order and file digest as any run). One
 // difference per line, in the run's order:
 //   changed: PATH   missing: PATH   new: PATH   unreadable: PATH (reason)
-// then "N files: A changed, B missing, C new, D unreadable" and the cumulative verdict. Paths of
+// then "N files: A changed, B missing, C new, D unreadable" and the cumulative verdict, which
+// never reads as a match while files differ. Paths of
 // the record are only looked up among the scanned files, never opened. A record that holds each
 // file's hash is compared by it as well as by the CRC: the run must then make that hash
 // (CRunSettings::hash = the record's HashKind()).
@@ -17,15 +18,17 @@
 
 struct CompareCounts
 {
-    std::size_t files = 0;  // in the tree now
+    std::size_t files = 0;  // in the record or the tree: the record's and the new ones
     std::size_t changed = 0;
     std::size_t missing = 0;
     std::size_t added = 0;
     std::size_t unreadable = 0;
     bool cumulativeMatches = false;
 
+    // A file changed, missing or new.
+    bool FilesDiffer() const { return changed + missing + added > 0; }
     // Anything that is not just a file that could not be read.
-    bool Differs() const { return changed + missing + added > 0 || (unreadable == 0 && !cumulativeMatches); }
+    bool Differs() const { return FilesDiffer() || (unreadable == 0 && !cumulativeMatches); }
 };
 
 // Where the compare's lines go, as it finds them.
@@ -45,6 +48,9 @@ const char* FileErrorReason(int cause);
 // One difference as its line reads: "changed: sub/b.txt", "unreadable: key.pem (access denied)";
 // the path escaped as result lines are.
 CString CompareDifferenceLine(const char* kind, std::string_view relativePath, const char* reason);
+// The count line: "4 files: 1 changed, 0 missing, 1 new, 1 unreadable" ("1 file: ..."), where the
+// files are those of the record and those only the tree has, so that the kinds add up.
+CString CompareCountLine(const CompareCounts& counts);
 // The compare's own verdict, the last line: a compare that lists changed files may still end
 // with a cumulative match (changes that cancel out, or files swapped).
 CString CompareVerdictLine(const CompareCounts& counts);
