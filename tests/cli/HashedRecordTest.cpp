@@ -142,7 +142,7 @@ TEST(HashedRecord, AChangeThatKeepsTheCrcIsCaughtOnlyByTheHash)
     EXPECT_EQ(caught.status, 1) << caught.err;
     EXPECT_EQ(caught.out.substr(0, caught.out.find('\n', caught.out.find('\n') + 1) + 1),
               "changed: contract.txt\n2 files: 1 changed, 0 missing, 0 new, 0 unreadable\n");
-    EXPECT_NE(caught.out.find("Cumulative CRC Matches!\nThe tree differs from the record.\n"), std::string::npos)
+    EXPECT_NE(caught.out.find("The cumulative CRC is the record's, but files differ.\nThe tree differs from the record.\n"), std::string::npos)
         << caught.out;
 }
 

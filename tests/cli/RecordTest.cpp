@@ -127,7 +127,7 @@ TEST(Record, CompareEndsWithAVerdictOfItsOwn)
     const ToolRun moved = Verify("--compare " + Quote(record));
     EXPECT_EQ(moved.status, 1) << moved.err;
     EXPECT_EQ(moved.out.substr(0, moved.out.find("2 files")), "changed: a\nchanged: b\n");
-    EXPECT_TRUE(moved.out.ends_with("\nCumulative CRC Matches!\nThe tree differs from the record.\n")) << moved.out;
+    EXPECT_TRUE(moved.out.ends_with("\nThe cumulative CRC is the record's, but files differ.\nThe tree differs from the record.\n")) << moved.out;
 }
 
 TEST(Record, RecordIsReplacedWholeOrNotAtAll)

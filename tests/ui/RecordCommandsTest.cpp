@@ -241,8 +241,9 @@ TEST_F(RecordCommandsTest, TheWindowComparesAsTheToolDoesWithBothRecordVersions)
                 << name;
             EXPECT_EQ(shown.back(), verdict) << name;
             EXPECT_EQ(shown, ToolLines("--compare " + Quoted(record) + " " + Quoted(disc))) << name;
-            if (verdict == differs)
+            if (verdict == differs) {
                 EXPECT_EQ(std::count(shown.begin(), shown.end(), "Cumulative CRC Matches!"), 0) << name;
+            }
         }
     EXPECT_TRUE(m_backend->m_messages.empty());
 
