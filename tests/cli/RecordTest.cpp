@@ -128,6 +128,12 @@ TEST(Record, CompareEndsWithAVerdictOfItsOwn)
     EXPECT_EQ(moved.status, 1) << moved.err;
     EXPECT_EQ(moved.out.substr(0, moved.out.find("2 files")), "changed: a\nchanged: b\n");
     EXPECT_TRUE(moved.out.ends_with("\nThe cumulative CRC is the record's, but files differ.\nThe tree differs from the record.\n")) << moved.out;
+
+    // One file is "1 file".
+    tree.Write("one/a", "x");
+    const std::string one = tree.Path("one.rec");
+    ASSERT_EQ(Verify("--save " + Quote(one) + " " + Quote(tree.Path("one"))).status, 0);
+    EXPECT_EQ(Verify("--compare " + Quote(one)).out.substr(0, 50), "1 file: 0 changed, 0 missing, 0 new, 0 unreadable\n");
 }
 
 TEST(Record, RecordIsReplacedWholeOrNotAtAll)
