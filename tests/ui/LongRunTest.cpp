@@ -277,7 +277,7 @@ TEST_F(LongRunTest, TheCornerShowsTheNameEscapedAndItsEnd)
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(line), width) << line.toStdString();
             QueueKey(m_window, Qt::Key_Escape);
         },
-        [this] { return State(IDC_PROGRESS)->text.Find(" GiB (") >= 0; });
+        [this] { return State(IDC_PROGRESS)->text.Find("end.bin\n") >= 0 && State(IDC_PROGRESS)->text.Find(" GiB (") >= 0; });
     // The state holds the whole line; the window shows both its ends.
     EXPECT_EQ(progress.rfind("Reading " + shownName + "\n0 of 1 file, ", 0), 0u) << progress;
     ASSERT_EQ(drawn.size(), 3) << drawn.join(QLatin1Char('|')).toStdString();
