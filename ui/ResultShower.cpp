@@ -8,6 +8,13 @@ namespace {
 // Often enough to see a long file move (at least four times a second), seldom enough to cost
 // the run nothing.
 constexpr std::chrono::milliseconds kProgressInterval(200);
+
+// The share done beside the rate, so that the line of amounts above fits the corner in longer
+// languages too: "5%, 310.4 MiB/s, 1 min 20 s left".
+CString Joined(const CString& share, const CString& pace)
+{
+    return share.IsEmpty() || pace.IsEmpty() ? share + pace : share + ", " + pace;
+}
 }  // namespace
 
 void CVerifyDlg::CResultShower::OnScanProgress(int nFilesFound, const CString&)
@@ -44,7 +51,7 @@ void CVerifyDlg::CResultShower::OnProgress(const CRunProgress& progress)
         const CString relative = m_nDirectoryLength < path.GetLength() ? path.Mid(m_nDirectoryLength) : path;
         text.Format(AfxTranslate("Reading %s"), EscapeResultLine(relative.View()).c_str());
     }
-    text += "\n" + CRunPace::DoneText(progress) + "\n" + m_pace.PaceText(progress);
+    text += "\n" + CRunPace::AmountsText(progress) + "\n" + Joined(CRunPace::ShareText(progress), m_pace.PaceText(progress));
     ShowProgress(text);
 }
 
@@ -53,7 +60,8 @@ void CVerifyDlg::CResultShower::ShowStoppedFigures()
     if (!m_bProgressSeen)
         return;
     // How far the run got and how fast it read; no file is being read, and no time is left.
-    ShowProgress(CRunPace::DoneText(m_lastProgress) + "\n" + m_pace.RateText(m_lastProgress));
+    ShowProgress(CRunPace::AmountsText(m_lastProgress) + "\n" +
+                 Joined(CRunPace::ShareText(m_lastProgress), m_pace.RateText(m_lastProgress)));
 }
 
 void CVerifyDlg::CResultShower::OnFileDone(const CFileDigest& digest)

@@ -76,6 +76,12 @@ CString CRunPace::FilesText(int nFiles)
 
 CString CRunPace::DoneText(const CRunProgress& progress)
 {
+    const CString share = ShareText(progress);
+    return share.IsEmpty() ? AmountsText(progress) : AmountsText(progress) + " (" + share + ")";
+}
+
+CString CRunPace::AmountsText(const CRunProgress& progress)
+{
     CString text;
     text.Format(AfxTranslate("%d of %s"), progress.nFilesDone, FilesText(progress.nFiles).GetString());
     if (!progress.bBytesKnown) {
@@ -83,17 +89,24 @@ CString CRunPace::DoneText(const CRunProgress& progress)
         text += ", " + Amount(progress.nBytesRead, unit) + " " + unit.name;
         return text;
     }
-    // Files may have grown since they were measured: the share never passes the whole.
     const Unit unit = UnitFor(std::max(progress.nBytes, progress.nBytesRead));
+    CString amounts;
+    amounts.Format(AfxTranslate("%s of %s"), Amount(progress.nBytesRead, unit).GetString(), Amount(progress.nBytes, unit).GetString());
+    text += ", " + amounts + " " + unit.name;
+    return text;
+}
+
+CString CRunPace::ShareText(const CRunProgress& progress)
+{
+    if (!progress.bBytesKnown)
+        return CString();
+    // Files may have grown since they were measured: the share never passes the whole.
     double share = progress.nBytes > 0 ? static_cast<double>(progress.nBytesRead) / static_cast<double>(progress.nBytes)
                    : progress.nFiles > 0 ? static_cast<double>(progress.nFilesDone) / progress.nFiles
                                          : 1.0;
     share = std::min(share, 1.0);
-    CString percent;
-    percent.Format(" (%d%%)", static_cast<int>(share * 100.0));
-    CString amounts;
-    amounts.Format(AfxTranslate("%s of %s"), Amount(progress.nBytesRead, unit).GetString(), Amount(progress.nBytes, unit).GetString());
-    text += ", " + amounts + " " + unit.name + percent;
+    CString text;
+    text.Format("%d%%", static_cast<int>(share * 100.0));
     return text;
 }
 

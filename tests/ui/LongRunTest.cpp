@@ -217,12 +217,12 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
             },
             [this] {
                 const std::string shown = State(IDC_PROGRESS)->text.GetString();
-                return shown.find("b-big") != std::string::npos && shown.find(" GiB (") != std::string::npos;
+                return shown.find("b-big") != std::string::npos && shown.find(" GiB\n") != std::string::npos;
             });
 
         EXPECT_FALSE(m_dialog->IsEnded()) << c.name;
         EXPECT_NE(progress.find("Reading /b-big\n1 of 3 files, "), std::string::npos) << c.name << ": " << progress;
-        EXPECT_NE(progress.find(" of 1.0 GiB ("), std::string::npos) << c.name << ": " << progress;
+        EXPECT_NE(progress.find(" of 1.0 GiB\n"), std::string::npos) << c.name << ": " << progress;
         EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, kReadAfterStop) << c.name;
         // And nothing reads on once the run has ended.
         const ULONGLONG atEnd = CFile::GetTotalBytesRead();
@@ -239,7 +239,10 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
         // The corner keeps how far the run got and how fast it read; no file is being read.
         const std::string kept = State(IDC_PROGRESS)->text.GetString();
         EXPECT_EQ(kept.rfind("1 of 3 files, ", 0), 0u) << c.name << ": " << kept;
-        EXPECT_NE(kept.find(" of 1.0 GiB ("), std::string::npos) << c.name << ": " << kept;
+        EXPECT_NE(kept.find(" of 1.0 GiB\n"), std::string::npos) << c.name << ": " << kept;
+        // The share, and the rate where the run read long enough to tell it.
+        const std::string share = kept.substr(kept.find('\n') + 1);
+        EXPECT_EQ(share.substr(0, share.find('%')).find_first_not_of("0123456789"), std::string::npos) << c.name << ": " << kept;
         EXPECT_EQ(kept.find("Reading"), std::string::npos) << c.name << ": " << kept;
         EXPECT_EQ(kept.find("left"), std::string::npos) << c.name << ": " << kept;
         EXPECT_EQ(AfxGetWaitCursorDepth(), 0) << c.name;
@@ -277,7 +280,7 @@ TEST_F(LongRunTest, TheCornerShowsTheNameEscapedAndItsEnd)
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(line), width) << line.toStdString();
             QueueKey(m_window, Qt::Key_Escape);
         },
-        [this] { return State(IDC_PROGRESS)->text.Find("end.bin\n") >= 0 && State(IDC_PROGRESS)->text.Find(" GiB (") >= 0; });
+        [this] { return State(IDC_PROGRESS)->text.Find("end.bin\n") >= 0 && State(IDC_PROGRESS)->text.Find(" GiB\n") >= 0; });
     // The state holds the whole line; the window shows both its ends.
     EXPECT_EQ(progress.rfind("Reading " + shownName + "\n0 of 1 file, ", 0), 0u) << progress;
     ASSERT_EQ(drawn.size(), 3) << drawn.join(QLatin1Char('|')).toStdString();
@@ -285,7 +288,8 @@ TEST_F(LongRunTest, TheCornerShowsTheNameEscapedAndItsEnd)
     EXPECT_TRUE(drawn[0].endsWith(QStringLiteral("n\\nend.bin"))) << drawn[0].toStdString();
     EXPECT_TRUE(drawn[0].contains(QChar(0x2026))) << drawn[0].toStdString();
     EXPECT_TRUE(drawn[1].startsWith(QStringLiteral("0 of 1 file, "))) << drawn[1].toStdString();
-    EXPECT_TRUE(drawn[1].endsWith(QStringLiteral("%)"))) << drawn[1].toStdString();
+    EXPECT_TRUE(drawn[1].endsWith(QStringLiteral(" GiB"))) << drawn[1].toStdString();
+    EXPECT_TRUE(drawn[2].startsWith(QStringLiteral("0%"))) << drawn[2].toStdString();
 }
 
 TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)

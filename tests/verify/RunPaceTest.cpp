@@ -48,6 +48,9 @@ TEST(RunPaceTest, TextsAtTheirBoundaries)
          "2 of 2 files, 1.0 MiB"},
         // Files that grew after they were measured: more read than counted, never above 100%.
         {"grown", CRunPace::DoneText(Progress(2, 1, 3 * kMiB, 2 * kMiB)).GetString(), "1 of 2 files, 3.0 of 2.0 MiB (100%)"},
+        {"grown, amounts alone", CRunPace::AmountsText(Progress(2, 1, 3 * kMiB, 2 * kMiB)).GetString(),
+         "1 of 2 files, 3.0 of 2.0 MiB"},
+        {"grown, share alone", CRunPace::ShareText(Progress(2, 1, 3 * kMiB, 2 * kMiB)).GetString(), "100%"},
         {"grown, pace", CRunPace::PaceText(Progress(2, 1, 3 * kMiB, 2 * kMiB), 1.0).GetString(), "3.0 MiB/s"},
         {"empty files only", CRunPace::DoneText(Progress(2, 1, 0, 0)).GetString(), "1 of 2 files, 0 of 0 bytes (50%)"},
         // The rate, and the time left at 1 MiB/s.
