@@ -180,17 +180,21 @@ BOOL CPagePrinter::StartJob()
     return TRUE;
 }
 
-void CPagePrinter::PrintText(LPCTSTR text, CPrintSection* section)
+BOOL CPagePrinter::ReadyToDraw()
 {
     if (!m_bReady)
-        return;
+        return FALSE;
     if (!m_bDocStarted && !StartJob())
-        return;
-    if (!m_bPageOpen) {
+        return FALSE;
+    if (!m_bPageOpen)
         NewPage();
-        if (!m_bReady)
-            return;
-    }
+    return m_bReady;
+}
+
+void CPagePrinter::PrintText(LPCTSTR text, CPrintSection* section)
+{
+    if (!ReadyToDraw())
+        return;
     const int x = m_nLeftMargin + section->m_nCursorX;
     const int y = m_nTopMargin + section->m_nCursorY;
     m_pDC->MoveTo(x, y);
@@ -211,6 +215,64 @@ void CPagePrinter::PrintText(LPCTSTR text, CPrintSection* section)
         section->m_nCursorX += size.cx;
         RestoreFont();
         p += length;
+    }
+    m_pDC->SetTextAlign(TA_LEFT);
+}
+
+std::vector<CPagePrinter::Glyph> CPagePrinter::MeasureGlyphs(LPCTSTR text, CPrintSection* section)
+{
+    // The same reading of the markers as PrintText's.
+    std::vector<Glyph> glyphs;
+    int style = kNormal;
+    for (const char* p = text; *p;) {
+        if (IsMarker(*p)) {
+            style = *p == '*' ? kBold : *p == '^' ? kItalic : kNormal;
+            if (!*++p)
+                break;
+        }
+        const int length = CharacterLength(p);
+        SelectFont(section, style);
+        SIZE size{};
+        m_pDC->GetTextExtentPoint32(p, length, &size);
+        RestoreFont();
+        glyphs.push_back({p, length, style, static_cast<int>(size.cx)});
+        p += length;
+    }
+    return glyphs;
+}
+
+std::size_t CPagePrinter::PieceEnd(const std::vector<Glyph>& glyphs, std::size_t first, int startX) const
+{
+    std::size_t end = first;
+    for (int x = startX; end < glyphs.size() && x + glyphs[end].cx <= m_body.m_nWidth; ++end)
+        x += glyphs[end].cx;
+    if (end == glyphs.size())
+        return end;
+    if (end == first)
+        return first + 1;  // not even one character fits: it goes alone, past the margin
+    // After a '/' or a space, where a name or the value begins, when that keeps the piece at
+    // least half as long as it could be.
+    for (std::size_t k = end; k > first + (end - first) / 2; --k) {
+        const char ch = glyphs[k - 1].text[0];
+        if (glyphs[k - 1].length == 1 && (ch == '/' || ch == ' '))
+            return k;
+    }
+    return end;
+}
+
+void CPagePrinter::DrawGlyphs(const Glyph* first, const Glyph* last, CPrintSection* section)
+{
+    if (!ReadyToDraw())
+        return;
+    const int x = m_nLeftMargin + section->m_nCursorX;
+    const int y = m_nTopMargin + section->m_nCursorY;
+    m_pDC->MoveTo(x, y);
+    m_pDC->SetTextAlign(TA_UPDATECP);
+    for (const Glyph* glyph = first; glyph != last; ++glyph) {
+        SelectFont(section, glyph->style);
+        m_pDC->TextOut(x, y, glyph->text, glyph->length);
+        section->m_nCursorX += glyph->cx;
+        RestoreFont();
     }
     m_pDC->SetTextAlign(TA_LEFT);
 }
@@ -309,8 +371,36 @@ void CPagePrinter::PrintLine(LPCTSTR text)
 {
     if (!m_bReady || !text)
         return;
-    PrintText(text, &m_body);
-    NextBodyLine();
+    const std::vector<Glyph> glyphs = MeasureGlyphs(text, &m_body);
+    std::size_t end = PieceEnd(glyphs, 0, 0);
+    if (end == glyphs.size()) {
+        PrintText(text, &m_body);
+        NextBodyLine();
+        return;
+    }
+    // Too wide: the value the report exists for may stand at its end. The style goes on across
+    // the pieces, as it would on one line.
+    for (std::size_t first = 0; first < glyphs.size() && m_bReady; first = end) {
+        if (first > 0) {
+            end = PieceEnd(glyphs, first, ContinuationIndent());
+            if (!ReadyToDraw())  // a page ended by the line before starts here, with its cursor
+                return;
+            m_body.m_nCursorX += ContinuationIndent();
+        }
+        DrawGlyphs(glyphs.data() + first, glyphs.data() + end, &m_body);
+        NextBodyLine();
+    }
+}
+
+int CPagePrinter::BodyLinesFor(LPCTSTR text)
+{
+    if (!m_bReady || !text)
+        return 1;
+    const std::vector<Glyph> glyphs = MeasureGlyphs(text, &m_body);
+    int lines = 1;
+    for (std::size_t end = PieceEnd(glyphs, 0, 0); end < glyphs.size(); ++lines)
+        end = PieceEnd(glyphs, end, ContinuationIndent());
+    return lines;
 }
 
 void CPagePrinter::NewPage()

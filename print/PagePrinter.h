@@ -11,6 +11,9 @@
 // page silently makes the printer not ready.
 #include "print/PrintSection.h"
 
+#include <cstddef>
+#include <vector>
+
 class CPagePrinter
 {
 public:
@@ -29,7 +32,13 @@ public:
     void SetHeaderTitle(LPCTSTR title);
     void SetFooterText(LPCTSTR text);
     void SetColumnText(LPCTSTR text, int column);  // columns 0 to 3; above 3 means 3
+    // One body line. A line wider than the body goes on, indented, on as many body lines below
+    // as it needs (after a '/' or a space where one lies in the latter half of the line, or else
+    // at the last character that fits), so that nothing of it is lost past the right margin;
+    // a line that fits prints as it stands.
     void PrintLine(LPCTSTR text);
+    // How many body lines PrintLine takes for `text`: 1 for a line that fits.
+    int BodyLinesFor(LPCTSTR text);
     // The page furniture; a null text means the stored footer text or header title.
     virtual int PrintFooter(LPCTSTR text);
     virtual int PrintHeader(LPCTSTR text);
@@ -75,6 +84,24 @@ protected:
     void RestoreFont();
 
 private:
+    // One character of a text as it is drawn: where it lies in the text, its style (the markers
+    // before it taken) and its width in that style.
+    struct Glyph
+    {
+        const char* text;
+        int length;
+        int style;
+        int cx;
+    };
+    std::vector<Glyph> MeasureGlyphs(LPCTSTR text, CPrintSection* section);
+    // The end of the piece of `glyphs` that starts at `first` and fits from `startX` on in the
+    // body's width: at least one glyph.
+    std::size_t PieceEnd(const std::vector<Glyph>& glyphs, std::size_t first, int startX) const;
+    // Where a continuation line starts, right of the left margin.
+    int ContinuationIndent() const { return m_nLogPixelsX / 4; }
+    void DrawGlyphs(const Glyph* first, const Glyph* last, CPrintSection* section);
+    // Starts the job and the page where needed; FALSE when the printer is (or became) not ready.
+    BOOL ReadyToDraw();
     static void CopyFont(CPrintSection& section, const LOGFONT* font);
     // Starts the job unless it runs; FALSE (and not ready) when it cannot start.
     BOOL StartJob();

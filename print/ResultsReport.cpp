@@ -5,6 +5,7 @@
 #include "print/PagePrinter.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -35,19 +36,27 @@ ReportResult PrintResultsReport(CDC* pDC, const CString& directory, const CStrin
     // empty and the title is one space.
     CVersionAboutDlg versionReader(nullptr, nullptr, nullptr);
     printer.SetHeaderTitle(versionReader.GetProductName() + " " + versionReader.GetFileVersion());
+    // The directory is a name like those of the lines: escaped as they are, so that it can
+    // neither pass for another nor turn the line around (it prints as it stands, markers too).
     CString column;
     column.LoadString(IDS_CRC_FOR);
-    column += directory;
+    column += CString(EscapeResultLine(directory.View()));
     printer.SetColumnText(column, 0);
     const int linesPerPage = printer.m_body.m_nLinesPerPage;
     if (linesPerPage <= 0)
         return ReportResult::PageTooSmall;  // nothing would fit; printing would only waste paper
-    printer.m_nTotalPages = resultLines.GetCount() / linesPerPage + 1;
+    // File names are data: a '*', '@' or '^' in one prints as it stands, and a line holding
+    // a newline or another control character is escaped as the window shows it, so that
+    // no name can pass for another line.
+    std::vector<CString> printed;
+    printed.reserve(static_cast<std::size_t>(resultLines.GetCount()));
+    int bodyLines = 0;
     for (POSITION pos = resultLines.GetHeadPosition(); pos;) {
-        // File names are data: a '*', '@' or '^' in one prints as it stands, and a line holding
-        // a newline or another control character is escaped as the window shows it, so that
-        // no name can pass for another line.
-        printer.PrintLine(CPagePrinter::Literal(CString(EscapeResultLine(resultLines.GetNext(pos).View()))));
+        printed.push_back(CPagePrinter::Literal(CString(EscapeResultLine(resultLines.GetNext(pos).View()))));
+        bodyLines += printer.BodyLinesFor(printed.back());  // a line too wide goes on below
     }
+    printer.m_nTotalPages = bodyLines / linesPerPage + 1;
+    for (const CString& line : printed)
+        printer.PrintLine(line);
     return ReportResult::Printed;
 }

@@ -11,6 +11,7 @@ constexpr ControlAnchor kGrow = {0, 0, 100, 100};
 constexpr ControlAnchor kRight = {100, 0, 0, 0};
 constexpr ControlAnchor kBottom = {0, 100, 0, 0};
 constexpr ControlAnchor kBottomRight = {100, 100, 0, 0};
+constexpr ControlAnchor kBottomWide = {0, 100, 100, 0};
 
 const ControlTemplate kControls[] = {
     {IDC_EXPECTED_CRC, ControlKind::Edit, "", 169, 141, 70, 12,
@@ -30,8 +31,11 @@ const ControlTemplate kControls[] = {
     {IDC_CRC_UNKNOWN, ControlKind::AutoCheckBox, "CRC is Unknown", 170, 162, 70, 12, kVisible | WS_TABSTOP, kBottom},
     {IDC_WHOLE_DISK, ControlKind::AutoRadioButton, "Whole Disk", 25, 141, 78, 11, kVisible, kBottom},
     {IDC_FILE_BY_FILE, ControlKind::AutoRadioButton, "File by File", 25, 164, 62, 10, kVisible, kBottom},
-    // How far a Compute run has got, in the free corner below the buttons; empty between runs.
-    {IDC_PROGRESS, ControlKind::Static, "", 256, 157, 148, 27, kVisible | SS_LEFTNOWORDWRAP, kBottom},
+    // How far a Compute run has got, in the free corner below the buttons, as wide as the window
+    // lets it be; the path being read loses its middle, not its end, where it does not fit.
+    // Empty between runs, except for the figures a stopped run got to.
+    {IDC_PROGRESS, ControlKind::Static, "", 256, 157, 148, 27, kVisible | SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS,
+     kBottomWide},
 };
 }  // namespace
 

@@ -64,6 +64,8 @@ void CVerifyDlg::OnOK()
     }
     if (result.end != RunEnd::kCompleted) {
         // The lines so far stay, with the reason they end there; they can be printed and copied.
+        // How far the run got stays in the corner.
+        shower.ShowStoppedFigures();
         if (result.end == RunEnd::kFileError)
             m_ResultList.AddString(StoppedAtLine(result.strFirstErrorFile, m_strDirectory.GetLength(),
                                                  result.firstError->GetErrorMessage()));

@@ -219,6 +219,7 @@ void CVerifyDlg::CompareWithRecord(const CString& recordPath, bool bSelectedDire
     if (result.end == RunEnd::kStopped) {
         // Not compared to the end: no count and no verdict, which would call the rest missing.
         m_ResultList.AddString(StoppedLine(result.nFilesRead, result.nFiles, observer.m_bListed));
+        shower.ShowStoppedFigures();
     } else {
         const CompareCounts counts = compare.Finish(result);
         m_ResultList.AddString(CompareVerdictLine(counts));

@@ -1,5 +1,6 @@
 #include "ui/ResultShower.h"
 
+#include "platform/core/LineEscape.h"
 #include "platform/core/MessageCatalogue.h"
 #include "verify/ResultLines.h"
 
@@ -8,18 +9,11 @@ namespace {
 // the run nothing.
 constexpr std::chrono::milliseconds kProgressInterval(200);
 
-// The end of a long path, which names the file: "...photos/2024/img_0031.jpg".
-CString PathTail(const CString& path)
+// The share done beside the rate, so that the line of amounts above fits the corner in longer
+// languages too: "5%, 310.4 MiB/s, 1 min 20 s left".
+CString Joined(const CString& share, const CString& pace)
 {
-    constexpr int kKeep = 48;
-    int characters = 0;
-    for (int i = path.GetLength() - 1; i >= 0; --i) {
-        if ((static_cast<unsigned char>(path[i]) & 0xC0) == 0x80)
-            continue;  // never cut inside a UTF-8 sequence
-        if (++characters == kKeep)
-            return i == 0 ? path : "..." + path.Mid(i);
-    }
-    return path;
+    return share.IsEmpty() || pace.IsEmpty() ? share + pace : share + ", " + pace;
 }
 }  // namespace
 
@@ -41,6 +35,8 @@ void CVerifyDlg::CResultShower::OnFileStarted(int, const CString& strPath)
 
 void CVerifyDlg::CResultShower::OnProgress(const CRunProgress& progress)
 {
+    m_lastProgress = progress;
+    m_bProgressSeen = true;
     if (!m_pace.IsStarted()) {
         m_pace.Start();
     } else if (++m_nSinceClock < 8 || (m_nSinceClock = 0, !m_pace.Due(kProgressInterval))) {
@@ -48,11 +44,24 @@ void CVerifyDlg::CResultShower::OnProgress(const CRunProgress& progress)
     }
     CString text;
     if (m_bReading) {  // before the first file, the current file is still the last run's
+        // The whole path below the directory, escaped as the result lines are: the window shows
+        // it in one line and loses its middle, not the end that names the file, where it is
+        // too long.
         const CString& path = m_dialog.m_strCurrentFile;
-        text = "Reading " + PathTail(m_nDirectoryLength < path.GetLength() ? path.Mid(m_nDirectoryLength) : path);
+        const CString relative = m_nDirectoryLength < path.GetLength() ? path.Mid(m_nDirectoryLength) : path;
+        text.Format(AfxTranslate("Reading %s"), EscapeResultLine(relative.View()).c_str());
     }
-    text += "\n" + CRunPace::DoneText(progress) + "\n" + m_pace.PaceText(progress);
+    text += "\n" + CRunPace::AmountsText(progress) + "\n" + Joined(CRunPace::ShareText(progress), m_pace.PaceText(progress));
     ShowProgress(text);
+}
+
+void CVerifyDlg::CResultShower::ShowStoppedFigures()
+{
+    if (!m_bProgressSeen)
+        return;
+    // How far the run got and how fast it read; no file is being read, and no time is left.
+    ShowProgress(CRunPace::AmountsText(m_lastProgress) + "\n" +
+                 Joined(CRunPace::ShareText(m_lastProgress), m_pace.RateText(m_lastProgress)));
 }
 
 void CVerifyDlg::CResultShower::OnFileDone(const CFileDigest& digest)

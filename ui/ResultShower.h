@@ -21,6 +21,9 @@ public:
     void OnFileStarted(int, const CString& strPath) override;
     void OnProgress(const CRunProgress& progress) override;
     void OnFileDone(const CFileDigest& digest) override;
+    // After a stop, once the run's controls are back: the corner keeps the figures the run got
+    // to, where it had read anything.
+    void ShowStoppedFigures();
 
 private:
     void ShowProgress(const CString& text);
@@ -32,5 +35,7 @@ private:
     CRunObserver* m_pRecorder;
     CRunPace m_pace, m_scanPace;
     bool m_bReading = false;
+    CRunProgress m_lastProgress;
+    bool m_bProgressSeen = false;
     int m_nSinceClock = 0;
 };

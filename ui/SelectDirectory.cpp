@@ -3,6 +3,8 @@
 #include "ui/FolderDialog.h"
 #include "ui/VerifyDlg.h"
 
+#include "platform/core/LineEscape.h"
+
 LPCTSTR CVerifyDlg::BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt)
 {
     // Lives until the program exits: the text handed back is its buffer, so it stays valid after
@@ -31,6 +33,6 @@ void CVerifyDlg::SetDirectory(const CString& directory)
     m_strDirectory = directory;
     CString title;
     title.LoadString(IDS_TITLE);
-    SetWindowText(title + m_strDirectory);
+    SetWindowText(title + CString(EscapeResultLine(m_strDirectory.View())));  // a name shown, escaped
     AfxGetApp()->WriteProfileString("USERSETTINGS", "SAVEDPATH", m_strDirectory);
 }

@@ -1,6 +1,7 @@
 #include "ui/VerifyDlg.h"
 
 #include "about/VersionAboutDlg.h"
+#include "platform/core/LineEscape.h"
 #include "verify/records/RunRecorder.h"
 
 BEGIN_MESSAGE_MAP(CVerifyDlg, CDialog)
@@ -56,7 +57,7 @@ BOOL CVerifyDlg::OnInitDialog()
     m_strDirectory = AfxGetApp()->GetProfileString("USERSETTINGS", "SAVEDPATH");
     CString title;
     title.LoadString(IDS_TITLE);
-    SetWindowText(title + m_strDirectory);
+    SetWindowText(title + CString(EscapeResultLine(m_strDirectory.View())));  // a name shown, escaped
 
     m_bCrcUnknown = FALSE;
     m_ExpectedEdit.LimitText(8);

@@ -2,6 +2,7 @@
 #include "platform/core/MessageCatalogue.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -11,15 +12,19 @@ struct Unit
     const char* name;
 };
 
-// The unit of a quantity of bytes: the largest that leaves at least 1.
+// The unit of a quantity of bytes: bytes below 1024, else the largest binary unit that leaves
+// at least 1 and that does not round up to 1024.0 of itself (1,048,575 bytes is 1.0 MiB, not
+// 1024.0 KiB).
 Unit UnitFor(ULONGLONG bytes)
 {
-    static const Unit kUnits[] = {{1024.0 * 1024 * 1024 * 1024, "TiB"}, {1024.0 * 1024 * 1024, "GiB"},
-                                  {1024.0 * 1024, "MiB"}, {1024.0, "KiB"}};
-    for (const Unit& unit : kUnits)
-        if (static_cast<double>(bytes) >= unit.size)
-            return unit;
-    return {1.0, "bytes"};
+    static const Unit kUnits[] = {{1024.0, "KiB"}, {1024.0 * 1024, "MiB"}, {1024.0 * 1024 * 1024, "GiB"},
+                                  {1024.0 * 1024 * 1024 * 1024, "TiB"}};
+    if (bytes < 1024)
+        return {1.0, AfxTranslate("bytes")};
+    const Unit* unit = kUnits;
+    while (unit + 1 != std::end(kUnits) && static_cast<double>(bytes) / unit->size >= 1023.95)
+        ++unit;
+    return *unit;
 }
 
 CString Amount(ULONGLONG bytes, const Unit& unit)
@@ -32,7 +37,9 @@ CString Amount(ULONGLONG bytes, const Unit& unit)
     return text;
 }
 
-CString Duration(double seconds)
+}  // namespace
+
+CString CRunPace::TimeText(double seconds)
 {
     const long long s = static_cast<long long>(seconds + 0.5);
     CString text;
@@ -44,8 +51,6 @@ CString Duration(double seconds)
         text.Format("%lld h %lld min", s / 3600, (s % 3600) / 60);
     return text;
 }
-
-}  // namespace
 
 void CRunPace::Start()
 {
@@ -71,6 +76,12 @@ CString CRunPace::FilesText(int nFiles)
 
 CString CRunPace::DoneText(const CRunProgress& progress)
 {
+    const CString share = ShareText(progress);
+    return share.IsEmpty() ? AmountsText(progress) : AmountsText(progress) + " (" + share + ")";
+}
+
+CString CRunPace::AmountsText(const CRunProgress& progress)
+{
     CString text;
     text.Format(AfxTranslate("%d of %s"), progress.nFilesDone, FilesText(progress.nFiles).GetString());
     if (!progress.bBytesKnown) {
@@ -78,17 +89,24 @@ CString CRunPace::DoneText(const CRunProgress& progress)
         text += ", " + Amount(progress.nBytesRead, unit) + " " + unit.name;
         return text;
     }
-    // Files may have grown since they were measured: the share never passes the whole.
     const Unit unit = UnitFor(std::max(progress.nBytes, progress.nBytesRead));
+    CString amounts;
+    amounts.Format(AfxTranslate("%s of %s"), Amount(progress.nBytesRead, unit).GetString(), Amount(progress.nBytes, unit).GetString());
+    text += ", " + amounts + " " + unit.name;
+    return text;
+}
+
+CString CRunPace::ShareText(const CRunProgress& progress)
+{
+    if (!progress.bBytesKnown)
+        return CString();
+    // Files may have grown since they were measured: the share never passes the whole.
     double share = progress.nBytes > 0 ? static_cast<double>(progress.nBytesRead) / static_cast<double>(progress.nBytes)
                    : progress.nFiles > 0 ? static_cast<double>(progress.nFilesDone) / progress.nFiles
                                          : 1.0;
     share = std::min(share, 1.0);
-    CString percent;
-    percent.Format(" (%d%%)", static_cast<int>(share * 100.0));
-    CString amounts;
-    amounts.Format(AfxTranslate("%s of %s"), Amount(progress.nBytesRead, unit).GetString(), Amount(progress.nBytes, unit).GetString());
-    text += ", " + amounts + " " + unit.name + percent;
+    CString text;
+    text.Format("%d%%", static_cast<int>(share * 100.0));
     return text;
 }
 
@@ -96,18 +114,37 @@ CString CRunPace::PaceText(const CRunProgress& progress) const
 {
     if (!m_bStarted)
         return CString();
-    const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+    return PaceText(progress, std::chrono::duration<double>(Clock::now() - m_start).count());
+}
+
+CString CRunPace::RateText(const CRunProgress& progress) const
+{
+    if (!m_bStarted)
+        return CString();
+    return RateText(progress, std::chrono::duration<double>(Clock::now() - m_start).count());
+}
+
+CString CRunPace::RateText(const CRunProgress& progress, double seconds)
+{
     if (seconds < 0.5 || progress.nBytesRead == 0)
         return CString();
     const double rate = static_cast<double>(progress.nBytesRead) / seconds;
     const Unit unit = UnitFor(static_cast<ULONGLONG>(rate));
     CString text;
-    text.Format("%.1f %s/s", rate / unit.size, unit.size == 1.0 ? "bytes" : unit.name);
-    if (progress.bBytesKnown && progress.nBytes > progress.nBytesRead) {
-        CString left;
-        left.Format(AfxTranslate("%s left"),
-                    Duration(static_cast<double>(progress.nBytes - progress.nBytesRead) / rate).GetString());
-        text += ", " + left;
-    }
+    if (unit.size == 1.0)
+        text.Format("%.0f %s/s", rate, unit.name);
+    else
+        text.Format("%.1f %s/s", rate / unit.size, unit.name);
     return text;
+}
+
+CString CRunPace::PaceText(const CRunProgress& progress, double seconds)
+{
+    CString text = RateText(progress, seconds);
+    if (text.IsEmpty() || !progress.bBytesKnown || progress.nBytes <= progress.nBytesRead)
+        return text;  // files that grew since they were measured have no time left to tell
+    const double rate = static_cast<double>(progress.nBytesRead) / seconds;
+    CString left;
+    left.Format(AfxTranslate("%s left"), TimeText(static_cast<double>(progress.nBytes - progress.nBytesRead) / rate).GetString());
+    return text + ", " + left;
 }

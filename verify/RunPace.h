@@ -18,8 +18,18 @@ public:
 
     // "12 of 400 files, 1.2 of 24.0 GiB (5%)"; without totals in bytes "12 of 400 files, 1.2 GiB".
     static CString DoneText(const CRunProgress& progress);
+    // Its parts: "12 of 400 files, 1.2 of 24.0 GiB", and "5%" (empty without totals in bytes).
+    static CString AmountsText(const CRunProgress& progress);
+    static CString ShareText(const CRunProgress& progress);
     // "310.4 MiB/s, 1 min 20 s left"; empty while too little was read to tell.
     CString PaceText(const CRunProgress& progress) const;
+    // "310.4 MiB/s"; empty while too little was read to tell.
+    CString RateText(const CRunProgress& progress) const;
+    // The same, `seconds` after reading began.
+    static CString PaceText(const CRunProgress& progress, double seconds);
+    static CString RateText(const CRunProgress& progress, double seconds);
+    // A time to go, to the whole second: "59 s", "1 min 0 s", "1 h 0 min".
+    static CString TimeText(double seconds);
     // "12 files" or "1 file".
     static CString FilesText(int nFiles);
 

@@ -2,8 +2,10 @@
 
 #include "platform/qt/QtControlHost.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStringList>
 #include <QStylePainter>
 #include <qdrawutil.h>
 
@@ -35,10 +37,52 @@ protected:
                              QPalette::WindowText);
     }
 };
+// A text whose lines, each on its own, lose characters in their middle when the control is too
+// narrow for them (SS_PATHELLIPSIS): the end of a path names the file. The state keeps the whole
+// text; only what is drawn is shortened, again whenever the width or the font changes.
+class MiddleElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void SetWholeText(const QString& text)
+    {
+        m_whole = text;
+        setAccessibleName(text);  // a screen reader reads all of it
+        Elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            Elide();
+    }
+
+private:
+    void Elide()
+    {
+        const QFontMetrics metrics(font());
+        const int width = contentsRect().width();
+        QStringList lines = m_whole.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = metrics.elidedText(line, Qt::ElideMiddle, width);
+        setText(lines.join(QLatin1Char('\n')));
+    }
+
+    QString m_whole;
+};
 }  // namespace
 
 QtStaticText::QtStaticText(QtControlHost& dialog, WindowState& state)
-    : QtControl(dialog, state), m_label(new QLabel(TextOf(state), dialog.HostWidget()))
+    : QtControl(dialog, state),
+      m_label((state.style & SS_PATHELLIPSIS) ? new MiddleElidedLabel(dialog.HostWidget()) : new QLabel(TextOf(state), dialog.HostWidget()))
 {
     const DWORD align = state.style & 0x3;
     Qt::Alignment alignment = Qt::AlignTop;
@@ -48,6 +92,8 @@ QtStaticText::QtStaticText(QtControlHost& dialog, WindowState& state)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     Attach(m_label);
+    if (auto* elided = dynamic_cast<MiddleElidedLabel*>(m_label))
+        elided->SetWholeText(TextOf(state));
 }
 
 void QtStaticText::SetBuddy(QWidget* buddy) { m_label->setBuddy(buddy); }
@@ -73,7 +119,11 @@ QRect QtStaticText::TemplateRect() const
 
 void QtStaticText::Changed(StateChange what, int, int)
 {
-    if (what == StateChange::Text)
+    if (what != StateChange::Text)
+        return;
+    if (auto* elided = dynamic_cast<MiddleElidedLabel*>(m_label))
+        elided->SetWholeText(TextOf(m_state));
+    else
         m_label->setText(TextOf(m_state));
 }
 

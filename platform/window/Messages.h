@@ -82,6 +82,9 @@ constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
+// A line too wide for the control loses characters in its middle, so that both ends of a path
+// (where it starts, and the name at its end) stay in view. Each line of the text on its own.
+constexpr DWORD SS_PATHELLIPSIS = 0x8000;
 
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;

@@ -117,6 +117,61 @@ TEST_F(PagePrinterTest, StyleMarkers)
     }
 }
 
+// A line wider than the body (105 characters of 40 dots in 4200) goes on below, a quarter inch
+// in (150 dots), on as many body lines as it needs: after the last '/' or space in the latter
+// half of what fits, or else after the last character that fits; its style goes on with it.
+// Nothing is drawn past the right margin, and a line that fits prints as it stands.
+TEST_F(PagePrinterTest, LongLinesGoOnBelowIndented)
+{
+    struct Piece
+    {
+        int x;
+        std::string text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string line;
+        std::vector<Piece> pieces;  // one per body line, from y = 540 on
+        LONG weight = FW_NORMAL;
+    };
+    const std::string a60(60, 'a'), b60(60, 'b');
+    const Case cases[] = {
+        {"fits exactly", std::string(105, 'x'), {{300, std::string(105, 'x')}}},
+        {"one character too many", std::string(106, 'x'), {{300, std::string(105, 'x')}, {450, "x"}}},
+        {"three lines", std::string(250, 'y'),
+         {{300, std::string(105, 'y')}, {450, std::string(101, 'y')}, {450, std::string(44, 'y')}}},
+        {"a path with its value", "/" + a60 + "/" + b60 + " - 1234ABCD",
+         {{300, "/" + a60 + "/"}, {450, b60 + " - 1234ABCD"}}},
+        {"a separator too early", "/" + std::string(130, 'c'), {{300, "/" + std::string(104, 'c')}, {450, std::string(26, 'c')}}},
+        {"bold goes on", "*" + std::string(110, 'd'), {{300, std::string(105, 'd')}, {450, std::string(5, 'd')}}, FW_BOLD},
+    };
+    for (const Case& c : cases) {
+        m_recording = DeviceRecording();
+        auto printer = MakePrinter();
+        EXPECT_EQ(printer->BodyLinesFor(c.line.c_str()), static_cast<int>(c.pieces.size())) << c.name;
+        printer->PrintLine(c.line.c_str());
+        printer->PrintLine("next");
+        printer.reset();
+        int y = 540;
+        for (const Piece& piece : c.pieces) {
+            std::string drawn;
+            const auto calls = TextsAt(y);
+            ASSERT_FALSE(calls.empty()) << c.name << " " << y;
+            EXPECT_EQ(calls.front()->x, piece.x) << c.name << " " << y;
+            for (const DeviceCall* call : calls) {
+                drawn += call->text.GetString();
+                EXPECT_LE(call->x + 40, 4500) << c.name;
+                EXPECT_EQ(call->weight, c.weight) << c.name;
+            }
+            EXPECT_EQ(drawn, piece.text) << c.name << " " << y;
+            y += 120;
+        }
+        ASSERT_FALSE(TextsAt(y).empty()) << c.name;
+        EXPECT_EQ(TextsAt(y).front()->text, "n") << c.name;  // the next line right below
+    }
+}
+
 TEST_F(PagePrinterTest, CentredTextMeasuresItsMarkersAndColumnsPrintThemAsTheyStand)
 {
     auto printer = MakePrinter();

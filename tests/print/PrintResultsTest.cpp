@@ -190,6 +190,29 @@ TEST_F(PrintResultsTest, ResultLinesPrintAsTheWindowShowsThem)
     }
 }
 
+// A result line too long for the page goes on below instead of past the margin, so that the
+// CRC at its end is printed; the footers count the pages the continuations take, and the header
+// names the directory escaped as the lines are.
+TEST_F(PrintResultsTest, LongLinesKeepTheirValueAndCountInThePages)
+{
+    m_dialog.m_strResultsDirectory = "/media/Rechnung\xE2\x80\xAE" "fdp.exe";
+    const std::string longLine = "/" + std::string(150, 'p') + " - 89ABCDEF";  // 162 characters
+    AddLines(42);
+    m_dialog.m_ResultList.AddString(longLine.c_str());
+    Print();
+    // 42 lines and 2 for the long one fill the first page's 44: a second page follows.
+    EXPECT_EQ(Footers(), (std::vector<std::string>{"Page 1 of 2", "Page 2 of 2"}));
+    std::string drawn;
+    for (int y : {540 + 42 * 120, 540 + 43 * 120})
+        for (const DeviceCall* call : TextsAt(y)) {
+            drawn += call->text.GetString();
+            EXPECT_LE(call->x + 40, 4500);
+        }
+    EXPECT_EQ(drawn, longLine);
+    ASSERT_FALSE(TextsAt(420).empty());
+    EXPECT_EQ(TextsAt(420)[0]->text, "CRC for \\/media/Rechnung\\xE2\\x80\\xAEfdp.exe");
+}
+
 TEST_F(PrintResultsTest, CancelPrintsNothingAndSaysNothing)
 {
     m_bConfirm = false;

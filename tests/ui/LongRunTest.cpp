@@ -7,6 +7,7 @@
 #include "verify/SegmentedDigest.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -216,12 +217,12 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
             },
             [this] {
                 const std::string shown = State(IDC_PROGRESS)->text.GetString();
-                return shown.find("b-big") != std::string::npos && shown.find(" GiB (") != std::string::npos;
+                return shown.find("b-big") != std::string::npos && shown.find(" GiB\n") != std::string::npos;
             });
 
         EXPECT_FALSE(m_dialog->IsEnded()) << c.name;
         EXPECT_NE(progress.find("Reading /b-big\n1 of 3 files, "), std::string::npos) << c.name << ": " << progress;
-        EXPECT_NE(progress.find(" of 1.0 GiB ("), std::string::npos) << c.name << ": " << progress;
+        EXPECT_NE(progress.find(" of 1.0 GiB\n"), std::string::npos) << c.name << ": " << progress;
         EXPECT_LE(CFile::GetTotalBytesRead() - m_bytesAtInput, kReadAfterStop) << c.name;
         // And nothing reads on once the run has ended.
         const ULONGLONG atEnd = CFile::GetTotalBytesRead();
@@ -235,7 +236,15 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
         for (UINT id : idle)
             EXPECT_EQ(Control(id)->isEnabled(), id != IDC_EXPECTED_CRC) << c.name << " " << id;
         EXPECT_EQ(qobject_cast<QAbstractButton*>(Control(IDOK))->text(), QStringLiteral("&Compute CRC")) << c.name;
-        EXPECT_EQ(State(IDC_PROGRESS)->text, "") << c.name;
+        // The corner keeps how far the run got and how fast it read; no file is being read.
+        const std::string kept = State(IDC_PROGRESS)->text.GetString();
+        EXPECT_EQ(kept.rfind("1 of 3 files, ", 0), 0u) << c.name << ": " << kept;
+        EXPECT_NE(kept.find(" of 1.0 GiB\n"), std::string::npos) << c.name << ": " << kept;
+        // The share, and the rate where the run read long enough to tell it.
+        const std::string share = kept.substr(kept.find('\n') + 1);
+        EXPECT_EQ(share.substr(0, share.find('%')).find_first_not_of("0123456789"), std::string::npos) << c.name << ": " << kept;
+        EXPECT_EQ(kept.find("Reading"), std::string::npos) << c.name << ": " << kept;
+        EXPECT_EQ(kept.find("left"), std::string::npos) << c.name << ": " << kept;
         EXPECT_EQ(AfxGetWaitCursorDepth(), 0) << c.name;
         EXPECT_TRUE(m_backend->m_messages.empty()) << c.name;
         // The stopped list can be printed and copied.
@@ -243,6 +252,44 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
         QTest::keyClick(ResultView(), Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), lines[0] + "\n" + lines[1] + "\n") << c.name;
     }
+}
+
+// The corner names the file being read as the result lines do, escaped: a right-to-left
+// override would turn the corner around and a newline would push the figures out of view. On
+// screen a name too long for the corner loses its middle, so that its end, the file, shows.
+TEST_F(LongRunTest, TheCornerShowsTheNameEscapedAndItsEnd)
+{
+    const std::string name = "r\xE2\x80\xAE" + std::string(180, 'n') + "\nend.bin";
+    const std::string shownName = "\\/r\\xE2\\x80\\xAE" + std::string(180, 'n') + "\\nend.bin";
+    WriteBigFile(name, off_t(1) << 30);
+    Open();
+    Select(m_tree.Root());
+    Click(IDC_CRC_UNKNOWN);
+    std::string progress;
+    QStringList drawn;
+    int width = 0;
+    RunAndDuring(
+        1 << 20,
+        [&] {
+            progress = State(IDC_PROGRESS)->text.GetString();
+            const auto* label = qobject_cast<QLabel*>(Control(IDC_PROGRESS));
+            ASSERT_NE(label, nullptr);
+            drawn = label->text().split(QLatin1Char('\n'));
+            width = label->contentsRect().width();
+            for (const QString& line : drawn)
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(line), width) << line.toStdString();
+            QueueKey(m_window, Qt::Key_Escape);
+        },
+        [this] { return State(IDC_PROGRESS)->text.Find("end.bin\n") >= 0 && State(IDC_PROGRESS)->text.Find(" GiB\n") >= 0; });
+    // The state holds the whole line; the window shows both its ends.
+    EXPECT_EQ(progress.rfind("Reading " + shownName + "\n0 of 1 file, ", 0), 0u) << progress;
+    ASSERT_EQ(drawn.size(), 3) << drawn.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(drawn[0].startsWith(QStringLiteral("Reading \\/r\\xE2"))) << drawn[0].toStdString();
+    EXPECT_TRUE(drawn[0].endsWith(QStringLiteral("n\\nend.bin"))) << drawn[0].toStdString();
+    EXPECT_TRUE(drawn[0].contains(QChar(0x2026))) << drawn[0].toStdString();
+    EXPECT_TRUE(drawn[1].startsWith(QStringLiteral("0 of 1 file, "))) << drawn[1].toStdString();
+    EXPECT_TRUE(drawn[1].endsWith(QStringLiteral(" GiB"))) << drawn[1].toStdString();
+    EXPECT_TRUE(drawn[2].startsWith(QStringLiteral("0%"))) << drawn[2].toStdString();
 }
 
 TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)

@@ -108,6 +108,30 @@ TEST_F(SelectDirectoryTest, ChosenFolderBecomesTitleAndSettingAndTheNextStartBeg
     });
 }
 
+// A name in the title is escaped as the result lines are: a right-to-left override would show
+// "Rechnung<U+202E>fdp.exe" as "Rechnungexe.pdf", and a newline would split the title. The
+// setting keeps the name itself, and so does the next start, which shows it escaped again.
+TEST_F(SelectDirectoryTest, TheTitleShowsANameEscaped)
+{
+    const struct
+    {
+        std::string name, shown;
+    } cases[] = {
+        {"Rechnung\xE2\x80\xAE" "fdp.exe", "Rechnung\\xE2\\x80\\xAE" "fdp.exe"},
+        {"two\nlines", "two\\nlines"},
+    };
+    for (const auto& c : cases) {
+        Start();
+        const std::string folder = m_tree.Root() + "/" + c.name;
+        m_dialog->SetDirectory(folder.c_str());
+        EXPECT_EQ(Title(), kTitle + "\\" + m_tree.Root() + "/" + c.shown);
+        EXPECT_EQ(std::string(m_dialog->m_strDirectory.View()), folder);
+        Start();
+        EXPECT_EQ(std::string(m_dialog->m_strDirectory.View()), folder);
+        EXPECT_EQ(Title(), kTitle + "\\" + m_tree.Root() + "/" + c.shown);
+    }
+}
+
 TEST_F(SelectDirectoryTest, TheSecondBrowseOpensAtTheFolderTheFirstOneChose)
 {
     Start();
