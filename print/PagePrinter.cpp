@@ -324,7 +324,21 @@ int CPagePrinter::PrintFooter(LPCTSTR text)
 
 void CPagePrinter::PrintColumns()
 {
-    // Column texts are drawn as they stand, markers included, on the header's second line.
+    // Column texts are drawn as they stand, markers included, on the header's second line. The
+    // first column's text, where it is too wide (a long directory), goes on below, indented, on
+    // the header lines given it, so that no part of the name is lost past the margin.
+    const std::vector<Glyph> glyphs = MeasureGlyphs(Literal(m_strColumn[0]), &m_header);
+    if (LinesFor(glyphs) > 1) {
+        for (std::size_t first = 0, end = 0; first < glyphs.size(); first = end) {
+            const int indent = first > 0 ? ContinuationIndent() : 0;
+            end = PieceEnd(glyphs, first, indent);
+            m_header.m_nCursorX = m_header.m_nOriginX + indent;
+            DrawGlyphs(glyphs.data() + first, glyphs.data() + end, &m_header);
+            if (end < glyphs.size())
+                NextLine(&m_header);
+        }
+        return;
+    }
     SelectFont(&m_header, kNormal);
     const int y = m_nTopMargin + m_header.m_nOriginY + m_header.m_nLineHeight;
     for (int i = 0; i < 4; ++i) {
@@ -392,15 +406,35 @@ void CPagePrinter::PrintLine(LPCTSTR text)
     }
 }
 
-int CPagePrinter::BodyLinesFor(LPCTSTR text)
+int CPagePrinter::LinesFor(const std::vector<Glyph>& glyphs) const
 {
-    if (!m_bReady || !text)
-        return 1;
-    const std::vector<Glyph> glyphs = MeasureGlyphs(text, &m_body);
     int lines = 1;
     for (std::size_t end = PieceEnd(glyphs, 0, 0); end < glyphs.size(); ++lines)
         end = PieceEnd(glyphs, end, ContinuationIndent());
     return lines;
+}
+
+int CPagePrinter::BodyLinesFor(LPCTSTR text)
+{
+    if (!m_bReady || !text)
+        return 1;
+    return LinesFor(MeasureGlyphs(text, &m_body));
+}
+
+int CPagePrinter::ColumnLinesFor(LPCTSTR text)
+{
+    if (!m_bReady || !text)
+        return 1;
+    return LinesFor(MeasureGlyphs(Literal(text), &m_header));
+}
+
+void CPagePrinter::SetHeaderLines(int lines)
+{
+    if (lines == m_nHeaderLines)
+        return;
+    m_nHeaderLines = lines;
+    if (m_bReady && !m_bDocStarted)
+        LayoutPage();
 }
 
 void CPagePrinter::NewPage()

@@ -39,6 +39,11 @@ public:
     void PrintLine(LPCTSTR text);
     // How many body lines PrintLine takes for `text`: 1 for a line that fits.
     int BodyLinesFor(LPCTSTR text);
+    // How many header lines the first column's text takes (drawn as it stands, markers
+    // included): 1 when it fits; a wider one goes on below, indented, as body lines do.
+    int ColumnLinesFor(LPCTSTR text);
+    // The header's number of lines, set before anything is printed; the body gets what is left.
+    void SetHeaderLines(int lines);
     // The page furniture; a null text means the stored footer text or header title.
     virtual int PrintFooter(LPCTSTR text);
     virtual int PrintHeader(LPCTSTR text);
@@ -97,6 +102,8 @@ private:
     // The end of the piece of `glyphs` that starts at `first` and fits from `startX` on in the
     // body's width: at least one glyph.
     std::size_t PieceEnd(const std::vector<Glyph>& glyphs, std::size_t first, int startX) const;
+    // How many lines `glyphs` take in the body's width, each after the first indented.
+    int LinesFor(const std::vector<Glyph>& glyphs) const;
     // Where a continuation line starts, right of the left margin.
     int ContinuationIndent() const { return m_nLogPixelsX / 4; }
     void DrawGlyphs(const Glyph* first, const Glyph* last, CPrintSection* section);

@@ -42,6 +42,8 @@ ReportResult PrintResultsReport(CDC* pDC, const CString& directory, const CStrin
     column.LoadString(IDS_CRC_FOR);
     column += CString(EscapeResultLine(directory.View()));
     printer.SetColumnText(column, 0);
+    // A directory too long for one line goes on below in the header (title, its lines, rule).
+    printer.SetHeaderLines(1 + printer.ColumnLinesFor(column));
     const int linesPerPage = printer.m_body.m_nLinesPerPage;
     if (linesPerPage <= 0)
         return ReportResult::PageTooSmall;  // nothing would fit; printing would only waste paper

@@ -213,6 +213,28 @@ TEST_F(PrintResultsTest, LongLinesKeepTheirValueAndCountInThePages)
     EXPECT_EQ(TextsAt(420)[0]->text, "CRC for \\/media/Rechnung\\xE2\\x80\\xAEfdp.exe");
 }
 
+// A header too long for its line (a compare names two directories) goes on below in the header,
+// and the body starts below it.
+TEST_F(PrintResultsTest, ALongHeaderGoesOnBelowAndTheBodyMakesRoom)
+{
+    const std::string directory = "/media/" + std::string(120, 'd') + ", compared with the record of /x made 2026-12-16T05:40:12Z";
+    m_dialog.m_strResultsDirectory = directory.c_str();
+    AddLines(3);
+    Print();
+    std::string header;
+    for (int y : {420, 540})
+        for (const DeviceCall* call : TextsAt(y)) {
+            header += call->text.GetString();
+            EXPECT_LE(call->x + 40, 4500);
+        }
+    EXPECT_EQ(header, "CRC for " + directory);
+    // The body begins one line lower.
+    std::string first;
+    for (const DeviceCall* call : TextsAt(660))
+        first += call->text.GetString();
+    EXPECT_EQ(first, "/file0 - 0000ABCD");
+}
+
 TEST_F(PrintResultsTest, CancelPrintsNothingAndSaysNothing)
 {
     m_bConfirm = false;
