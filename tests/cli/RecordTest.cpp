@@ -472,7 +472,7 @@ TEST(Record, SfvFileIsAcceptedByRhash)
     // Each file by name and contents; names that SFV readers could take for a comment among them.
     const std::vector<std::pair<std::string, std::string>> files = {
         {"123", "123456789"}, {"sp ace", "a"}, {";semicolon", "b"}, {"#hash", "g"}, {" leading", "c"},
-        {"sub/\xFF\xFE", "d"},
+        {"*star", "h"}, {"sub/\xFF\xFE", "d"},
     };
     for (const auto& [name, contents] : files)
         tree.Write("d/" + name, contents);

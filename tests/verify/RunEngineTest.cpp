@@ -316,3 +316,54 @@ TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
 }
 
 }  // namespace
+
+namespace {
+
+// Puts something else in a file's place once the scan has listed it.
+struct ReplaceAfterScan : Heard
+{
+    std::function<void()> replace;
+    void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
+    {
+        replace();
+        Heard::OnFilesListed(files, scan);
+    }
+};
+
+// A FIFO or a folder put in a file's place between the scan and the read is not read as an empty
+// file: the open looks at what it opened, and the message says what it is.
+TEST_F(RunEngineTest, AFifoOrFolderInAFilesPlaceIsNamedForWhatItIs)
+{
+    const struct
+    {
+        const char* name;
+        int (*make)(const char* path);
+        int cause;
+        const char* what;
+    } cases[] = {
+        {"FIFO", [](const char* path) { return ::mkfifo(path, 0644); }, CFileException::isFifo, " is a FIFO (named pipe), not a file."},
+        {"folder", [](const char* path) { return ::mkdir(path, 0755); }, CFileException::isFolder, " is a folder, not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_tree.Path("d"));
+        WriteTree();
+        const std::string b = m_tree.Path("d/sub/b");
+        ReplaceAfterScan heard;
+        heard.replace = [&] {
+            ASSERT_EQ(::unlink(b.c_str()), 0);
+            ASSERT_EQ(c.make(b.c_str()), 0);
+        };
+        CRunSettings settings;
+        settings.strDirectory = m_tree.Path("d").c_str();
+        settings.nJobs = 1;  // nothing read before its turn
+        const CRunResult result = CComputeRun(settings, heard).Run();
+        EXPECT_EQ(result.end, RunEnd::kFileError);
+        ASSERT_TRUE(result.firstError);
+        EXPECT_EQ(result.firstError->m_cause, c.cause);
+        EXPECT_EQ(std::string(result.firstError->GetErrorMessage().View()), b + c.what);
+        EXPECT_EQ(heard.steps.back(), "error 1 " + std::to_string(c.cause));
+    }
+}
+
+}  // namespace
