@@ -105,6 +105,7 @@ bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const
             writeIt();
         } catch (const CUserException&) {
             // A stop signal came before the file replaced the earlier one.
+            ReportStopOnce();
             PrintMessage(Translated(soNotWritten, AfxTranslate("the run was stopped"), path));
             bAllWritten = false;
         } catch (const CFileException& error) {

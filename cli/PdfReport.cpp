@@ -35,6 +35,7 @@ bool WriteReport(const CToolOptions& o, CPdfOutput& pdf, const CStringList& line
         WriteOutputFile(o.pdfPath.c_str(), {pdf.Document()});
     } catch (const CUserException&) {
         // A stop signal came before the report replaced an earlier one.
+        ReportStopOnce();
         PrintMessage(Translated("%s, so the report was not written: %s", AfxTranslate("the run was stopped"), o.pdfPath));
         return false;
     } catch (const CFileException& error) {

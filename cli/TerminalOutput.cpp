@@ -103,12 +103,22 @@ void CTerminalOutput::Message(const std::string& text)
     PrintMessage(text);
 }
 
+void ReportStopOnce()
+{
+    static bool s_bReported = false;
+    if (s_bReported || !AfxStopSignal())
+        return;
+    s_bReported = true;
+    PrintMessage(StopMessage());
+}
+
 void CTerminalOutput::NoteStop()
 {
-    if (m_bStopReported || !AfxStopSignal())
+    if (!AfxStopSignal())
         return;
-    m_bStopReported = true;
-    Message(StopMessage());
+    ClearProgress();
+    Flush();
+    ReportStopOnce();
 }
 
 void CTerminalOutput::FilesFound(int nFiles)

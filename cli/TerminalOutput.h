@@ -38,6 +38,8 @@ int Usage(const std::string& problem);
 std::string NameTheFileRead(const CString& message, const CString& file);
 // The message of a run that a stop signal ended.
 std::string StopMessage();
+// Writes it, once, when a stop signal was noted: before what the stop left unwritten.
+void ReportStopOnce();
 // Flushes stdout: a failed write (a full disk, a closed pipe) is an error, not a success, and
 // `failure` (in the user's language) says so.
 int FinishOutput(int status, const char* failure);
@@ -92,7 +94,6 @@ private:
     std::string m_pending;
     bool m_bFailed = false;
     bool m_bWriteStopped = false;
-    bool m_bStopReported = false;
     bool m_bBuffered = false;
     bool m_bWaiting = false;  // lines written since the last block went out
     int m_nSinceClock = 0;

@@ -330,6 +330,10 @@ TEST(Record, NoRecordHoldsALineItsReaderRefuses)
             EXPECT_NE(saved.err.find("a record line may be at most 1048576 bytes, and this path is longer"), std::string::npos)
                 << saved.err.substr(0, 300);
             EXPECT_NE(saved.err.find("the record was not written: " + record), std::string::npos) << saved.err.substr(0, 300);
+            // A record of version 2 (a hash before each path) names the same path, the path alone.
+            const ToolRun hashed = Verify("--save " + Quote(record) + " --hash sha256 " + Quote(tree.Path("d")) + " >/dev/null");
+            EXPECT_EQ(hashed.status, 2);
+            EXPECT_EQ(hashed.err, saved.err);
         }
         ASSERT_EQ(RunShellCommand("rm -rf " + Quote(tree.Path("d"))).status, 0);
     }
