@@ -654,6 +654,16 @@ TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
         EXPECT_EQ(lines.find("could not be read"), std::string::npos) << lines;
         EXPECT_NE(messages.find("could not be opened because there are too many open files."), std::string::npos) << messages;
     }
+    // The same for --check: no file is called unreadable for it.
+    std::string sums;
+    for (int i = 0; i < 20; ++i)
+        sums += "00000000 s" + std::to_string(i) + "/f\n";
+    tree.Write("sums.sfv", sums);
+    const int status = Shell("(ulimit -n 4 && LANG=C exec " + Quote(QUENVIK_VERIFY) + " --check " + Quote(tree.Path("sums.sfv")) + " " +
+                             Quote(tree.Path("d")) + ") > " + Quote(out) + " 2> " + Quote(err));
+    EXPECT_EQ(status, 4);
+    EXPECT_EQ(tree.Read("out").find("unreadable"), std::string::npos) << tree.Read("out");
+    EXPECT_NE(tree.Read("err").find("could not be opened because there are too many open files."), std::string::npos) << tree.Read("err");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/posix/OpenBeneath.h"
 
 #include <cerrno>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
@@ -82,10 +83,16 @@ private:
         Report("missing", entry);
     }
 
-    // Why a name could not be opened below the directory, by its errno value.
+    // Why a name could not be opened below the directory, by its errno value. Out of descriptors
+    // or memory, the check cannot go on: an error of the check, never a finding about the file.
     void NotOpened(const ChecksumEntry& entry, int error)
     {
         switch (error) {
+        case EMFILE:
+        case ENFILE:
+            throw CFileException(CFileException::tooManyOpenFiles, error, (m_directoryName + "/" + entry.name).c_str());
+        case ENOMEM:
+            throw std::bad_alloc();
         case ENOENT:
         case ENOTDIR:  // a name below a file rather than a folder, or a link that leads nowhere
             return Missing(entry);
@@ -111,8 +118,11 @@ private:
         CFile file;
         CFileException openError;
         if (!file.Attach(fd, (m_directoryName + "/" + entry.name).c_str(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary,
-                         &openError))
+                         &openError)) {
+            if (openError.m_cause == CFileException::tooManyOpenFiles)
+                throw openError;
             return Unreadable(entry, FileErrorReason(openError.m_cause));
+        }
         // A file named again (the same name, another spelling of it, a link to it) is read once.
         const CFileIdentity& identity = file.GetIdentityAtOpen();
         const auto [known, bFirst] = m_outcomes.try_emplace(Identity(identity.dev, identity.ino));
@@ -147,6 +157,8 @@ private:
             file.Close();
             outcome.value = m_digest ? m_digest->Finish() : StandardCrcBytes(crc.m_dwCrc);
         } catch (const CFileException& readError) {
+            if (readError.m_cause == CFileException::tooManyOpenFiles)
+                throw;
             file.Abort();
             if (m_digest)
                 m_digest->Finish();  // the next file's digest starts clean

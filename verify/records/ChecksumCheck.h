@@ -35,7 +35,8 @@ public:
 };
 
 // Checks every entry of `file` below `directory`. A stop the user asks for (CUserException from
-// the file layer's long-work step) ends it and leaves the exception to the caller.
+// the file layer's long-work step) ends it and leaves the exception to the caller; so does running
+// out of descriptors (CFileException, too many open files) or memory (std::bad_alloc).
 ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink);
 
 // The check's lines, as quenvik-verify --check prints them and the window lists them: a file's
