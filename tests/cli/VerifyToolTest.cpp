@@ -657,7 +657,7 @@ TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
     // The same for --check: no file is called unreadable for it.
     std::string sums;
     for (int i = 0; i < 20; ++i)
-        sums += "00000000 s" + std::to_string(i) + "/f\n";
+        sums += "s" + std::to_string(i) + "/f 00000000\n";
     tree.Write("sums.sfv", sums);
     const int status = Shell("(ulimit -n 4 && LANG=C exec " + Quote(QUENVIK_VERIFY) + " --check " + Quote(tree.Path("sums.sfv")) + " " +
                              Quote(tree.Path("d")) + ") > " + Quote(out) + " 2> " + Quote(err));
