@@ -17,6 +17,7 @@
 #include <pty.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -631,6 +632,33 @@ TEST(VerifyTool, TheToolsOwnOutputInTheTreeIsLeftOut)
     }
 }
 
+// quenvik-verify with `arguments`, allowed `limit` descriptors (none inherited beyond the three
+// standard ones), its output in `out` and `err`; the exit status.
+int VerifyWithDescriptorLimit(int limit, const std::vector<std::string>& arguments, const std::string& out, const std::string& err)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
+            ::_exit(126);
+        ::close_range(3, ~0u, 0);
+        const rlimit descriptors{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        if (::setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+            ::_exit(126);
+        std::vector<char*> argv = {const_cast<char*>("quenvik-verify")};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const char* environment[] = {"LANG=C", nullptr};
+        ::execve(QUENVIK_VERIFY, argv.data(), const_cast<char* const*>(environment));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Out of file descriptors, the run cannot list the tree: an error of the run (status 4, a clear
 // message), not folders that could not be read, and no verdict on an intact tree.
 TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
@@ -645,10 +673,7 @@ TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
     const std::string out = tree.Path("out"), err = tree.Path("err");
     for (int limit : {4, 5, 6}) {
         SCOPED_TRACE(limit);
-        // The shell opens the outputs before the limit, which would leave it none to open them.
-        const int status = Shell("(ulimit -n " + std::to_string(limit) + " && LANG=C exec " + Quote(QUENVIK_VERIFY) + " --expected " +
-                                 crc + " " + Quote(tree.Path("d")) + ") > " + Quote(out) + " 2> " + Quote(err));
-        EXPECT_EQ(status, 4);
+        EXPECT_EQ(VerifyWithDescriptorLimit(limit, {"--expected", crc, tree.Path("d")}, out, err), 4);
         const std::string lines = tree.Read("out"), messages = tree.Read("err");
         EXPECT_EQ(lines.find("FAILS TO MATCH"), std::string::npos) << lines;
         EXPECT_EQ(lines.find("could not be read"), std::string::npos) << lines;
@@ -659,9 +684,7 @@ TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
     for (int i = 0; i < 20; ++i)
         sums += "s" + std::to_string(i) + "/f 00000000\n";
     tree.Write("sums.sfv", sums);
-    const int status = Shell("(ulimit -n 4 && LANG=C exec " + Quote(QUENVIK_VERIFY) + " --check " + Quote(tree.Path("sums.sfv")) + " " +
-                             Quote(tree.Path("d")) + ") > " + Quote(out) + " 2> " + Quote(err));
-    EXPECT_EQ(status, 4);
+    EXPECT_EQ(VerifyWithDescriptorLimit(4, {"--check", tree.Path("sums.sfv"), tree.Path("d")}, out, err), 4);
     EXPECT_EQ(tree.Read("out").find("unreadable"), std::string::npos) << tree.Read("out");
     EXPECT_NE(tree.Read("err").find("could not be opened because there are too many open files."), std::string::npos) << tree.Read("err");
 }
