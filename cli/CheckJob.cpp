@@ -51,7 +51,7 @@ int RunCheckJob(const CToolOptions& o, const ChecksumFile& checksums, CTerminalO
         return kReadError;
     if (bStopped) {
         out.RawLine(ChecksumStoppedLine(sink.Count(), checksums.Entries().size()));
-        out.Message(StopMessage());
+        out.NoteStop();
         return StoppedStatus(AfxStopSignal());
     }
     out.RawLine(ChecksumCountLine(counts, checksums.Kind().algorithm));

@@ -37,6 +37,7 @@ public:
     void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
     {
         m_bListed = true;
+        ReportFilesLeftOut(scan, m_out);
         if (files.IsEmpty())
             m_out.Line(NoFilesLine().View());  // every file of the record is missing
         if (!scan.unreadableFolders.empty()) {
@@ -86,7 +87,7 @@ int RunCompareJob(const CToolOptions& o, const VerificationRecord& record, CTerm
     if (result.end == RunEnd::kStopped) {
         // Not compared to the end: no count and no verdict, which would call the rest missing.
         out.RawLine(StoppedLine(result.nFilesRead, result.nFiles, printer.Listed()).View());
-        out.Message(StopMessage());
+        out.NoteStop();
         return StoppedStatus(AfxStopSignal());
     }
     const CompareCounts counts = compare.Finish(result);

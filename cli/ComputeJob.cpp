@@ -1,6 +1,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
+#include "platform/core/CUserException.h"
 #include "platform/core/LineEscape.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/resources/Resources.h"
@@ -24,9 +25,10 @@ public:
     }
 
     void OnScanProgress(int nFilesFound, const CString&) override { m_out.FilesFound(nFilesFound); }
-    void OnFilesListed(const CStringList& files, const CTreeScan&) override
+    void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
     {
         m_bListed = true;
+        ReportFilesLeftOut(scan, m_out);
         if (files.IsEmpty())
             Line(NoFilesLine());
     }
@@ -63,11 +65,14 @@ private:
 };
 
 // Why the run's record and SFV file are not written (they hold a run that read every file, and
-// whose lines went out), in the user's language, or nullptr when they are.
-const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result, bool bLinesWritten)
+// whose lines went out, and no stop signal came before they would replace earlier ones), in the
+// user's language, or nullptr when they are.
+const char* WhyRunFilesAreNotWritten(int status, const CRunResult& result, bool bFailed, bool bLinesWritten)
 {
-    if (result.end == RunEnd::kStopped)
+    if (AfxStopSignal() || (result.end == RunEnd::kStopped && !bFailed))
         return AfxTranslate("the run was stopped");
+    if (bFailed)
+        return AfxTranslate("the run ended with an error");
     if (!bLinesWritten)
         return AfxTranslate("the results could not be written");
     if (status == kNoFiles)
@@ -92,11 +97,17 @@ std::string ShortenedPath(const std::string& escaped)
 bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const CToolOptions& o)
 {
     bool bAllWritten = true;
-    const auto write = [&](const std::string& path, const std::string& notWritten, const std::function<void()>& writeIt) {
+    const auto write = [&](const std::string& path, const std::string& notWritten, const char* soNotWritten,
+                           const std::function<void()>& writeIt) {
         if (path.empty())
             return;
         try {
             writeIt();
+        } catch (const CUserException&) {
+            // A stop signal came before the file replaced the earlier one.
+            ReportStopOnce();
+            PrintMessage(Translated(soNotWritten, AfxTranslate("the run was stopped"), path));
+            bAllWritten = false;
         } catch (const CFileException& error) {
             const CUserLanguageScope userLanguage;
             PrintMessage(std::string(error.GetErrorMessage().View()));
@@ -105,6 +116,7 @@ bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const
         }
     };
     const std::string recordNotWritten = Translated("the record was not written: %s", o.recordPath);
+    const std::string sfvNotWritten = Translated("the SFV file was not written: %s", o.sfvPath);
     if (!o.recordPath.empty() && !recorder.TooLongForRecord().empty()) {
         // Its own --compare could not read it back.
         PrintMessage(Translated("a record line may be at most %s bytes, and this path is longer: %s",
@@ -112,9 +124,9 @@ bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const
         PrintMessage(recordNotWritten);
         bAllWritten = false;
     } else {
-        write(o.recordPath, recordNotWritten, [&] { recorder.WriteRecord(o.recordPath.c_str(), result); });
+        write(o.recordPath, recordNotWritten, "%s, so the record was not written: %s", [&] { recorder.WriteRecord(o.recordPath.c_str(), result); });
     }
-    write(o.sfvPath, Translated("the SFV file was not written: %s", o.sfvPath), [&] {
+    write(o.sfvPath, sfvNotWritten, "%s, so the SFV file was not written: %s", [&] {
         // The name escaped on its own, as the message's text is the program's.
         for (const std::string& path : recorder.LeftOutOfSfv())
             std::fprintf(stderr, "quenvik-verify: %s\n",
@@ -125,6 +137,13 @@ bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const
 }
 
 }  // namespace
+
+void ReportFilesLeftOut(const CTreeScan& scan, CTerminalOutput& out)
+{
+    const CUserLanguageScope userLanguage;
+    for (const CString& path : scan.leftOutFiles)
+        out.Message(Translated("left out of the run, as the tool writes its own output to it: %s", path));
+}
 
 int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
 {
@@ -144,13 +163,14 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
 
     CRunResult result;
     int status = kVerified;
-    if (!RunGuarded([&] { result = CComputeRun(settings, printer).Run(); }, out, printer.CurrentFile())) {
+    const bool bFailed = !RunGuarded([&] { result = CComputeRun(settings, printer).Run(); }, out, printer.CurrentFile());
+    if (bFailed) {
         result.end = RunEnd::kStopped;  // nothing of it can be trusted
         status = kReadError;
     } else if (result.end == RunEnd::kStopped) {
         // Only a stop signal stops the tool's run: the lines so far, and the line that ends them.
         printer.Line(StoppedLine(result.nFilesRead, result.nFiles, printer.Listed()));
-        out.Message(StopMessage());
+        out.NoteStop();
         status = StoppedStatus(AfxStopSignal());
     } else if (result.end == RunEnd::kFileError) {
         // The list says where it ends, as the window's does; the message says it again, in the
@@ -180,11 +200,14 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     out.ClearProgress();
     // Lines that did not go out (a full disk, a closed pipe) make the run a failed one, and its
     // files are not written; the end of the job says why the lines failed.
-    const bool bLinesWritten = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const bool bLinesWritten = out.Flush();
     if (!bLinesWritten)
         status = kUsage;
+    // A stop signal that came after the last file was read: said before what it leaves unwritten.
+    out.NoteStop();
 
-    if (const char* notWritten = WhyRunFilesAreNotWritten(status, result, bLinesWritten)) {
+    const char* notWritten = WhyRunFilesAreNotWritten(status, result, bFailed, bLinesWritten);
+    if (notWritten) {
         if (!o.recordPath.empty())
             PrintMessage(Translated("%s, so the record was not written: %s", notWritten, o.recordPath));
         if (!o.sfvPath.empty())
@@ -192,8 +215,10 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     } else if (!WriteRunFiles(recorder, result, o)) {
         status = kUsage;
     }
-    if (pdf && result.end == RunEnd::kStopped)
-        PrintMessage(Translated("the run was stopped, so the report was not written: %s", o.pdfPath));
+    // The report holds the lines of a run that was not stopped, also of one that found a difference.
+    const bool bReportable = !AfxStopSignal() && !bFailed && result.end != RunEnd::kStopped;
+    if (pdf && !bReportable)
+        PrintMessage(Translated("%s, so the report was not written: %s", notWritten, o.pdfPath));
     else if (pdf && !WriteReport(o, *pdf, printer.Lines()))
         status = kUsage;
     if (status == kVerified && !result.scan.unreadableFolders.empty())

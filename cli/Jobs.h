@@ -6,6 +6,7 @@
 #include <functional>
 
 class CTerminalOutput;
+struct CTreeScan;
 
 // A Compute run: the result lines, then the record, the SFV file and the report asked for (on
 // `pdf`, when given).
@@ -20,6 +21,9 @@ int RunCheckJob(const CToolOptions& options, const ChecksumFile& checksums, CTer
 // The report of `lines` (the run's result lines) on `pdf`, written to options.pdfPath: FALSE after
 // a message when it cannot be written.
 bool WriteReport(const CToolOptions& options, CPdfOutput& pdf, const CStringList& lines);
+
+// The message for each file of the tree that the run left out as the tool's own output.
+void ReportFilesLeftOut(const CTreeScan& scan, CTerminalOutput& out);
 
 // Runs `job`; an exception it lets escape (memory exhausted, say) is reported as the window's
 // dispatch reports it, naming `currentFile` when one is being read, and gives `false`.

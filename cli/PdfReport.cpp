@@ -1,5 +1,6 @@
 #include "cli/Jobs.h"
 #include "cli/TerminalOutput.h"
+#include "platform/core/CUserException.h"
 #include "platform/posix/CFileException.h"
 #include "platform/resources/Resources.h"
 #include "print/ResultsReport.h"
@@ -32,6 +33,11 @@ bool WriteReport(const CToolOptions& o, CPdfOutput& pdf, const CStringList& line
     }
     try {
         WriteOutputFile(o.pdfPath.c_str(), {pdf.Document()});
+    } catch (const CUserException&) {
+        // A stop signal came before the report replaced an earlier one.
+        ReportStopOnce();
+        PrintMessage(Translated("%s, so the report was not written: %s", AfxTranslate("the run was stopped"), o.pdfPath));
+        return false;
     } catch (const CFileException& error) {
         PrintMessage(std::string(error.GetErrorMessage().View()));
         PrintMessage(Translated("the report was not written: %s", o.pdfPath));

@@ -5,13 +5,17 @@
 #include "platform/posix/StopSignals.h"
 #include "platform/posix/Terminal.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
-void PrintMessage(const std::string& text)
-{
-    std::fprintf(stderr, "quenvik-verify: %s\n", EscapeResultLine(text).c_str());
-}
+namespace {
+// Standard error as the tool writes it while a run may be stopped: a reader that takes nothing
+// holds it up only until a stop signal.
+void WriteError(const std::string& text) { AfxWriteUnlessStopped(2, text.data(), text.size()); }
+}  // namespace
+
+void PrintMessage(const std::string& text) { WriteError("quenvik-verify: " + EscapeResultLine(text) + "\n"); }
 
 int Usage(const std::string& problem)
 {
@@ -39,53 +43,82 @@ int FinishOutput(int status, const char* failure)
     return status;
 }
 
-CTerminalOutput::CTerminalOutput() : m_bProgress(AfxIsTerminal(stderr))
+CTerminalOutput::CTerminalOutput() : m_bProgress(AfxIsTerminal(stderr)), m_bLinesOnTerminal(AfxIsTerminal(stdout))
 {
     // Result lines go out in large blocks unless someone watches them (a million paths would
     // otherwise take thousands of small writes).
-    static char outputBuffer[1 << 20];  // static: stdout is flushed once more after main returns
-    if (!AfxIsTerminal(stdout)) {
-        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    if (!m_bLinesOnTerminal) {
         m_bBuffered = true;
+        m_pending.reserve(kBlock);
         m_lastFlush = std::chrono::steady_clock::now();
     }
 }
 
+CTerminalOutput::~CTerminalOutput() { Flush(); }
+
+bool CTerminalOutput::Flush()
+{
+    if (!m_pending.empty() && !m_bFailed) {
+        m_bFailed = !AfxWriteUnlessStopped(1, m_pending.data(), m_pending.size());
+        m_bWriteStopped = m_bFailed && errno == EINTR;
+    }
+    m_pending.clear();
+    m_bWaiting = false;
+    return !m_bFailed;
+}
+
 void CTerminalOutput::FlushIfDue()
 {
+    if (!m_bBuffered || m_pending.size() >= kBlock) {
+        Flush();
+        return;
+    }
     if (!m_bWaiting || ++m_nSinceClock < 32)  // the clock asked only now and then
         return;
     m_nSinceClock = 0;
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastFlush < std::chrono::seconds(1))
         return;
-    std::fflush(stdout);
+    Flush();
     m_lastFlush = now;
-    m_bWaiting = false;
 }
 
-void CTerminalOutput::Line(std::string_view line)
-{
-    const std::string text = EscapeResultLine(line);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    m_bWaiting = m_bBuffered;
-    FlushIfDue();
-}
+void CTerminalOutput::Line(std::string_view line) { RawLine(EscapeResultLine(line)); }
 
 void CTerminalOutput::RawLine(std::string_view line)
 {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    m_bWaiting = m_bBuffered;
+    ClearProgressBeforeLine();
+    if (m_bFailed)
+        return;  // what follows a line that did not go out would mislead
+    m_pending.append(line);
+    m_pending += '\n';
+    m_bWaiting = true;
     FlushIfDue();
 }
 
 void CTerminalOutput::Message(const std::string& text)
 {
     ClearProgress();
-    std::fflush(stdout);
+    Flush();
     PrintMessage(text);
+}
+
+void ReportStopOnce()
+{
+    static bool s_bReported = false;
+    if (s_bReported || !AfxStopSignal())
+        return;
+    s_bReported = true;
+    PrintMessage(StopMessage());
+}
+
+void CTerminalOutput::NoteStop()
+{
+    if (!AfxStopSignal())
+        return;
+    ClearProgress();
+    Flush();
+    ReportStopOnce();
 }
 
 void CTerminalOutput::FilesFound(int nFiles)
@@ -114,7 +147,7 @@ void CTerminalOutput::Progress(const CRunProgress& progress)
 void CTerminalOutput::ClearProgress()
 {
     if (m_bShown)
-        std::fputs("\r\033[K", stderr);
+        WriteError("\r\033[K");
     m_bShown = false;
 }
 
@@ -127,13 +160,38 @@ bool CTerminalOutput::Due()
     return true;
 }
 
+void CTerminalOutput::ClearProgressBeforeLine()
+{
+    // On the same terminal the line would be written after the progress text, on its row.
+    if (m_bShown && m_bLinesOnTerminal)
+        ClearProgress();
+}
+
 void CTerminalOutput::Show(const char* format, ...)
 {
-    std::fflush(stdout);
-    std::fputs("\r\033[K", stderr);
+    char text[512];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    Flush();
+    WriteError("\r\033[K" + FitToColumns(text, AfxTerminalColumns(stderr)));
     m_bShown = true;
+}
+
+std::string FitToColumns(std::string_view text, int nColumns)
+{
+    if (nColumns <= 0)
+        return std::string(text);
+    // One column less than the width: a text that fills the row would move the cursor to the
+    // next one, and "\r" would no longer return to the progress text's start.
+    const int nFit = nColumns - 1;
+    int nShown = 0;
+    std::size_t at = 0;
+    for (; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) != 0x80 && nShown++ == nFit)  // a character starts here
+            break;
+    }
+    return std::string(text.substr(0, at));
 }

@@ -38,14 +38,24 @@ int Usage(const std::string& problem);
 std::string NameTheFileRead(const CString& message, const CString& file);
 // The message of a run that a stop signal ended.
 std::string StopMessage();
+// Writes it, once, when a stop signal was noted: before what the stop left unwritten.
+void ReportStopOnce();
 // Flushes stdout: a failed write (a full disk, a closed pipe) is an error, not a success, and
 // `failure` (in the user's language) says so.
 int FinishOutput(int status, const char* failure);
+
+// `text` cut to fit a terminal row of `nColumns` (all of it for 0) without moving the cursor to
+// the next row: one character a column.
+std::string FitToColumns(std::string_view text, int nColumns);
 
 class CTerminalOutput
 {
 public:
     CTerminalOutput();
+    // Sends what waits, as far as it goes.
+    ~CTerminalOutput();
+    CTerminalOutput(const CTerminalOutput&) = delete;
+    CTerminalOutput& operator=(const CTerminalOutput&) = delete;
 
     // One result line on stdout, escaped where it could pass for others.
     void Line(std::string_view line);
@@ -53,6 +63,13 @@ public:
     void RawLine(std::string_view line);
     // A message on stderr, after the lines so far.
     void Message(const std::string& text);
+    // Sends the lines that wait: FALSE once a line could not be written (a full disk, a closed
+    // pipe, or a stop signal while the reader took nothing); the lines after it are dropped.
+    bool Flush();
+    // Whether a stop signal ended a write of the lines.
+    bool WriteStopped() const { return m_bWriteStopped; }
+    // The message that a stop signal stopped the tool, once, when one was noted.
+    void NoteStop();
     // Whether a person watches the progress line (the run then measures its totals).
     bool ShowsProgress() const { return m_bProgress; }
     // The progress line, at most ten times a second: the files found by the scan, then the files
@@ -66,11 +83,17 @@ private:
     // Lines waiting for a pipe go out once a second has passed since the last block.
     void FlushIfDue();
     void Show(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void ClearProgressBeforeLine();
 
     bool m_bProgress;
+    bool m_bLinesOnTerminal;
     bool m_bShown = false;
     std::chrono::steady_clock::time_point m_last{};
     CRunPace m_pace;
+    static constexpr std::size_t kBlock = 1 << 20;
+    std::string m_pending;
+    bool m_bFailed = false;
+    bool m_bWriteStopped = false;
     bool m_bBuffered = false;
     bool m_bWaiting = false;  // lines written since the last block went out
     int m_nSinceClock = 0;

@@ -6,6 +6,8 @@
 #include "platform/core/MessageCatalogue.h"
 #include "platform/core/UserLanguages.h"
 #include "platform/posix/StopSignals.h"
+#include "platform/posix/Terminal.h"
+#include "verify/TreeScan.h"
 #include "res/AppResources.h"
 
 int main(int argc, char** argv)
@@ -24,11 +26,22 @@ int main(int argc, char** argv)
         return *request.finished;
     // From here a stop signal ends the run at its next step, and the tool writes what it has.
     AfxInstallStopSignals();
+    // A run never reads what it writes its lines and messages to (`> list.txt` in the tree).
+    LeaveOutOfEveryScan(AfxFilesOfStandardOutputs());
     CTerminalOutput out;
     const int status = !request.options.checkPath.empty()   ? RunCheckJob(request.options, request.checksums, out)
                        : !request.options.comparePath.empty() ? RunCompareJob(request.options, request.record, out)
                                                               : RunComputeJob(request.options, request.pdf.get(), out);
-    const int finished = FinishOutput(status, AfxTranslate("cannot write the results"));
-    // A reader that went away is only heard of at a write, perhaps the last one.
-    return AfxStopSignal() ? StoppedStatus(AfxStopSignal()) : finished;
+    const bool bWritten = out.Flush();
+    // A reader that went away is only heard of at a write, perhaps the last one; a signal that
+    // came after the job's last step is said too, and the first signal gives the status.
+    if (AfxStopSignal()) {
+        out.NoteStop();
+        return StoppedStatus(AfxStopSignal());
+    }
+    if (!bWritten) {
+        PrintMessage(AfxTranslate("cannot write the results"));
+        return kUsage;
+    }
+    return status;
 }

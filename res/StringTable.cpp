@@ -48,7 +48,7 @@ extern const StringResource g_stringTable[] = {
     {IDS_CHECKSUMS_HEADER, "%s, checked against %s"},
     {IDS_CRC_SAME_FILES_DIFFER, "The cumulative CRC is the record's, but files differ."},
 
-    // File errors: 61856 + cause (61871: a file that changed while it was read); 61446 names a file without a name.
+    // File errors: 61856 + cause (61871: a file that changed while it was read; 61872 to 61875: a name that led to something else than a file); 61446 names a file without a name.
     {61446, "an unnamed file"},
     {61856, "No error occurred."},
     {61857, "An unknown error occurred while accessing %1."},
@@ -66,5 +66,9 @@ extern const StringResource g_stringTable[] = {
     {61869, "Disk full while accessing %1."},
     {61870, "An attempt was made to access %1 past its end."},
     {61871, "%1 changed while it was being read."},
+    {61872, "%1 is a folder, not a file."},
+    {61873, "%1 is a FIFO (named pipe), not a file."},
+    {61874, "%1 is a socket, not a file."},
+    {61875, "%1 is a device, not a file."},
 };
 extern const std::size_t g_stringTableSize = sizeof g_stringTable / sizeof g_stringTable[0];

@@ -4,6 +4,16 @@
 #include "platform/posix/CTreeFind.h"
 #include "verify/RunObserver.h"
 
+namespace {
+std::vector<CFileIdentity>& FilesLeftOut()
+{
+    static std::vector<CFileIdentity> s_files;
+    return s_files;
+}
+}  // namespace
+
+void LeaveOutOfEveryScan(std::vector<CFileIdentity> files) { FilesLeftOut() = std::move(files); }
+
 CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CRunObserver* observer)
 {
     files.RemoveAll();
@@ -12,6 +22,7 @@ CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CRunObserver
     // The finder walks the tree without recursion, so no depth is too deep, and lists each real
     // directory once: a link back up the tree, or a second link to one place, adds nothing.
     CTreeFind finder;
+    finder.LeaveOut(FilesLeftOut());
     if (finder.FindFile(strDirectory)) {
         while (finder.FindNextFile()) {
             if (finder.IsSpecialFile())  // FIFOs, sockets, devices, pseudo files: nothing to verify
@@ -23,6 +34,7 @@ CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CRunObserver
     }
     scan.unreadableFolders = finder.GetUnreadable();
     scan.strFirstUnreadableFolder = finder.GetFirstUnreadable();
+    scan.leftOutFiles = finder.GetLeftOut();
     finder.Close();
 
     quenvik::SortCollated(found);

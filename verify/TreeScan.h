@@ -7,6 +7,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/CStringList.h"
 #include "platform/posix/CFileException.h"
+#include "platform/posix/FileIdentity.h"
 
 #include <vector>
 
@@ -17,7 +18,13 @@ struct CTreeScan
     // Folders that could not be listed, as the walk met them, and the first in path order.
     std::vector<CString> unreadableFolders;
     CString strFirstUnreadableFolder;
+    // Files of the tree that the process writes itself, left out (LeaveOutOfEveryScan).
+    std::vector<CString> leftOutFiles;
 };
+
+// Files that no later scan of this process lists, by identity: what the process writes its own
+// output to while it reads the tree (reading it would meet the writer, or bytes still growing).
+void LeaveOutOfEveryScan(std::vector<CFileIdentity> files);
 
 // Fills `files` (emptied first) with the files below `strDirectory` in order; the observer, when
 // given, hears of the files found as the walk goes. A stop the user asks for (CUserException,

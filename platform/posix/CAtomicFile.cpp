@@ -1,5 +1,8 @@
 #include "platform/posix/CAtomicFile.h"
 
+#include "platform/core/CUserException.h"
+#include "platform/posix/StopSignals.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -92,8 +95,12 @@ void CAtomicFile::Commit()
     struct stat target;
     if (::lstat(m_strFileName, &target) == 0 && !S_ISREG(target.st_mode))
         Fail(S_ISDIR(target.st_mode) ? EISDIR : EPERM);
-    if (::rename(m_strTempName, m_strFileName) != 0)
-        Fail(errno);
+    // Once a stop signal is noted, no file is replaced: the check and the rename as one step.
+    int renameError = 0;
+    if (!AfxRunUnlessStopped([&] { renameError = ::rename(m_strTempName, m_strFileName) != 0 ? errno : 0; }))
+        AfxThrowUserException();
+    if (renameError != 0)
+        Fail(renameError);
     m_strTempName.Empty();
     // The rename itself lasts once the directory is on the disk too.
     const int dir = ::open(DirectoryOf(m_strFileName.GetString()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

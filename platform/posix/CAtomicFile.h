@@ -19,7 +19,8 @@ public:
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
 
-    // Both throw CFileException naming the target.
+    // Both throw CFileException naming the target. Once a stop signal is noted (StopSignals.h),
+    // Commit replaces nothing and throws CUserException.
     void Write(const void* data, UINT count);
     void Commit();
 

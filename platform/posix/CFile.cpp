@@ -62,7 +62,23 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
     const int fd = quenvik::posix::OpenAnyLength(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return fail(CFileException::OsErrorToCause(errno), errno);
+    return OpenDescriptor(fd, fileName, locking, error);
+}
 
+BOOL CFile::Attach(int fd, LPCTSTR fileName, UINT openFlags, CFileException* error)
+{
+    Abort();
+    return OpenDescriptor(fd, fileName, (openFlags & 0x0070) != shareDenyNone, error);
+}
+
+// The checks of an open, on the descriptor just opened.
+BOOL CFile::OpenDescriptor(int fd, LPCTSTR fileName, bool locking, CFileException* error)
+{
+    auto fail = [&](int cause, LONG osError) {
+        if (error)
+            *error = CFileException(cause, osError, fileName);
+        return FALSE;
+    };
     // The lease before the size and times: from here on a writer cannot go unnoticed.
     bool leased = false;
     if (locking) {
@@ -85,9 +101,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileR
         return fail(CFileException::OsErrorToCause(e), e);
     }
     if (!S_ISREG(st.st_mode)) {
-        // Only regular files have contents to verify; refuse the rest like a locked-down file.
+        // Only regular files have contents to verify; the message says what is there instead.
         quenvik::posix::CloseLeasedFile(fd);
-        return fail(CFileException::accessDenied, S_ISDIR(st.st_mode) ? EISDIR : EACCES);
+        return fail(CFileException::NotRegularFileCause(st.st_mode), S_ISDIR(st.st_mode) ? EISDIR : EACCES);
     }
     if (locking) {
         while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {

@@ -47,6 +47,10 @@ public:
     // FALSE on failure, with the details in *error when given. `readAhead`: the plan of the run
     // that opens the file, which may hold its bytes already.
     BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr, CFileReadPlan* readAhead = nullptr);
+    // Takes over `fd`, opened O_RDONLY | O_NONBLOCK by the caller (a name opened below a
+    // directory, say), with the checks, lock and lease of Open; FALSE, `fd` closed, where Open
+    // would fail. `fileName` names the file in errors.
+    BOOL Attach(int fd, LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr);
     // Reads up to `count` bytes; 0 only at the end. A failed read throws CFileException
     // without a file name; a file found changed throws one naming it; CUserException when the
     // user asked to stop (AfxLongWorkStep).
@@ -83,6 +87,7 @@ public:
     static ULONGLONG GetTotalBytesRead();
 
 private:
+    BOOL OpenDescriptor(int fd, LPCTSTR fileName, bool locking, CFileException* error);
     std::optional<UINT> ReadFromFile(void* buffer, UINT count, int flags);
     void CheckUnchanged(bool atEnd);
     void DropReadAhead();

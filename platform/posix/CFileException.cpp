@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 CFileException::CFileException(int cause, LONG osError, LPCTSTR fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
@@ -66,10 +67,27 @@ CFileException CFileException::FromOsError(LONG osError, LPCTSTR fileName)
     return CFileException(OsErrorToCause(osError), osError, fileName);
 }
 
+int CFileException::NotRegularFileCause(unsigned int mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        return isFolder;
+    case S_IFIFO:
+        return isFifo;
+    case S_IFSOCK:
+        return isSocket;
+    case S_IFCHR:
+    case S_IFBLK:
+        return isDevice;
+    default:
+        return accessDenied;
+    }
+}
+
 CString CFileException::GetErrorMessage() const
 {
     CString text;
-    if (m_cause < none || m_cause > fileChanged || !text.LoadString(AFX_IDP_FILE_NONE + static_cast<UINT>(m_cause)))
+    if (m_cause < none || m_cause > isDevice || !text.LoadString(AFX_IDP_FILE_NONE + static_cast<UINT>(m_cause)))
         return CString();
     CString name = m_strFileName;
     if (name.IsEmpty())

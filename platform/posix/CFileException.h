@@ -24,6 +24,11 @@ public:
         diskFull,
         endOfFile,
         fileChanged,  // ours: the file changed while it was being read
+        // Ours: the name led to something with no contents to read when it was opened.
+        isFolder,
+        isFifo,
+        isSocket,
+        isDevice,
     };
 
     explicit CFileException(int cause = none, LONG osError = -1, LPCTSTR fileName = nullptr);
@@ -31,6 +36,9 @@ public:
     // The nearest cause for an errno value; anything unmapped is genericException.
     static int OsErrorToCause(LONG osError);
     static CFileException FromOsError(LONG osError, LPCTSTR fileName = nullptr);
+    // The cause for an opened name that is no regular file, by its st_mode type bits (isFolder,
+    // isFifo, isSocket or isDevice; accessDenied for a kind without a name of its own).
+    static int NotRegularFileCause(unsigned int mode);
 
     CString GetErrorMessage() const;
     // Copies the message, cut to maxChars - 1 characters; FALSE when there is none to give.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -58,6 +59,7 @@ BOOL CTreeFind::FindFile(LPCTSTR directory)
     Close();
     m_unreadable.clear();
     m_strFirstUnreadable.Empty();
+    m_leftOut.clear();
     m_path = directory ? directory : "";
     while (!m_path.empty() && m_path.back() == '/')
         m_path.pop_back();
@@ -65,7 +67,7 @@ BOOL CTreeFind::FindFile(LPCTSTR directory)
     if (fd < 0) {
         // A folder that is there but cannot be read is worth a word; one that is not there is not.
         if (errno != ENOENT && errno != ENOTDIR)
-            AddUnreadable(m_path.size());
+            AddUnreadable(m_path.size(), errno);
         return FALSE;
     }
     return Enter(fd, true);
@@ -80,6 +82,11 @@ BOOL CTreeFind::FindNextFile()
             if (kind == EntryKind::file || kind == EntryKind::special) {
                 m_nCurrent = i;
                 m_bCurrent = true;
+                if (kind == EntryKind::file && IsLeftOut(i)) {
+                    m_leftOut.push_back(GetFilePath());
+                    m_bCurrent = false;
+                    continue;
+                }
                 return TRUE;
             }
         }
@@ -108,6 +115,20 @@ void CTreeFind::Close()
     m_bCurrent = false;
 }
 
+void CTreeFind::LeaveOut(std::vector<CFileIdentity> files) { m_leaveOut = std::move(files); }
+
+// The inode number narrows the search; only a match is looked at, by its path, for the device.
+bool CTreeFind::IsLeftOut(std::size_t i) const
+{
+    const ino_t ino = m_listing.Inode(i);
+    if (std::none_of(m_leaveOut.begin(), m_leaveOut.end(), [&](const CFileIdentity& file) { return file.ino == ino; }))
+        return false;
+    const std::optional<CFileIdentity> found = CFileIdentity::OfPath(GetFilePath().GetString());
+    return found && std::any_of(m_leaveOut.begin(), m_leaveOut.end(), [&](const CFileIdentity& file) {
+               return file.dev == found->dev && file.ino == found->ino;
+           });
+}
+
 BOOL CTreeFind::IsSpecialFile() const { return m_bCurrent && m_listing.Kind(m_nCurrent) == EntryKind::special; }
 
 CString CTreeFind::GetFilePath() const
@@ -130,7 +151,7 @@ bool CTreeFind::ListNextDirectory()
         m_pendingNames.resize(m_pending.back());
         m_pending.pop_back();
         if (fd < 0)
-            AddUnreadable(m_path.size());
+            AddUnreadable(m_path.size(), errno);
         else if (Enter(fd, false))
             return true;
     }
@@ -143,7 +164,7 @@ bool CTreeFind::Enter(int fd, bool checkFileSystem)
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        AddUnreadable(m_path.size());
+        AddUnreadable(m_path.size(), errno);
         return false;
     }
     if (!checkFileSystem && !m_levels.empty() && m_levels.back().dev != st.st_dev)
@@ -154,7 +175,7 @@ bool CTreeFind::Enter(int fd, bool checkFileSystem)
         return false;
     }
     if (!m_listing.Read(fd, st.st_dev))
-        AddUnreadable(m_path.size());
+        AddUnreadable(m_path.size(), errno);
     m_nNext = 0;
 
     const std::size_t firstPending = m_pending.size();
@@ -188,7 +209,7 @@ bool CTreeFind::OpenNextLink()
         m_path = std::move(m_links[m_nNextLink++]);
         const int fd = quenvik::posix::OpenAnyLength(m_path.c_str(), kDirectoryFlags);
         if (fd < 0)
-            AddUnreadable(m_path.size());
+            AddUnreadable(m_path.size(), errno);
         else if (Enter(fd, true))
             return true;
     }
@@ -214,7 +235,7 @@ void CTreeFind::PopFinishedLevels()
             m_nFirstHeld = m_levels.size() - 1;
             if (top.fd < 0) {
                 // Gone or replaced meanwhile: its remaining subdirectories cannot be listed.
-                AddUnreadable(top.pathLength);
+                AddUnreadable(top.pathLength, errno);
                 m_pendingNames.resize(m_pending[top.firstPending]);
                 m_pending.resize(top.firstPending);
             }
@@ -259,9 +280,15 @@ void CTreeFind::PushLevel(const Level& level)
     }
 }
 
-void CTreeFind::AddUnreadable(std::size_t pathLength)
+void CTreeFind::AddUnreadable(std::size_t pathLength, int osError)
 {
     const std::string_view path(m_path.data(), pathLength);
+    // Out of descriptors or memory, the run could not list this folder, not the tree: an error of
+    // the run, never a fact about the tree.
+    if (osError == EMFILE || osError == ENFILE)
+        throw CFileException(CFileException::tooManyOpenFiles, osError, std::string(path).c_str());
+    if (osError == ENOMEM)
+        throw std::bad_alloc();
     m_unreadable.emplace_back(path.data(), static_cast<int>(path.size()));
     if (m_unreadable.size() == 1 || quenvik::SortsBefore(path, m_strFirstUnreadable.View()))
         m_strFirstUnreadable = m_unreadable.back();

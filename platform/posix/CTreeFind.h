@@ -13,7 +13,9 @@
 // parent descriptors are kept open; a parent whose descriptor was given back is reached again
 // through "..", checked against the identity it had.
 #include "platform/core/CString.h"
+#include "platform/posix/CFileException.h"
 #include "platform/posix/DirectoryListing.h"
+#include "platform/posix/FileIdentity.h"
 
 #include <string>
 #include <unordered_set>
@@ -42,11 +44,18 @@ public:
     CString GetFilePath() const;
 
     // Directories below the start that could not be listed, in full or at all (their files are
-    // missing from the walk), and the first of them in the order of full paths.
+    // missing from the walk), and the first of them in the order of full paths. Running out of
+    // descriptors or memory is no unreadable directory: FindFile and FindNextFile throw
+    // CFileException (too many open files) or std::bad_alloc.
     int GetUnreadableCount() const { return static_cast<int>(m_unreadable.size()); }
     const CString& GetFirstUnreadable() const { return m_strFirstUnreadable; }
     // All of them, in the order the walk met them.
     const std::vector<CString>& GetUnreadable() const { return m_unreadable; }
+
+    // Before FindFile: regular files the walk passes over, by identity (the program's own
+    // outputs), and after it those it met, in the order the walk met them.
+    void LeaveOut(std::vector<CFileIdentity> files);
+    const std::vector<CString>& GetLeftOut() const { return m_leftOut; }
 
 private:
     struct Level
@@ -74,7 +83,10 @@ private:
     void PopFinishedLevels();
     int ReopenLevel(const Level& level, int belowFd, std::size_t belowLength) const;
     void PushLevel(const Level& level);
-    void AddUnreadable(std::size_t pathLength);
+    // Throws CFileException (too many open files) or std::bad_alloc where `osError` says the
+    // process ran out of descriptors or memory.
+    void AddUnreadable(std::size_t pathLength, int osError);
+    bool IsLeftOut(std::size_t i) const;
 
     std::string m_path;  // the directory listed last ("" for "/")
     quenvik::posix::DirectoryListing m_listing;
@@ -92,4 +104,6 @@ private:
 
     std::vector<CString> m_unreadable;
     CString m_strFirstUnreadable;
+    std::vector<CFileIdentity> m_leaveOut;
+    std::vector<CString> m_leftOut;
 };

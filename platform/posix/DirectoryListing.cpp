@@ -27,12 +27,12 @@ bool DirectoryListing::Read(int fd, dev_t device, const char* pattern)
             const auto* d = reinterpret_cast<const dirent64*>(t_buffer.data() + at);
             at += d->d_reclen;
             if (!pattern || ::fnmatch(pattern, d->d_name, FNM_PERIOD) == 0)
-                Add(fd, device, d->d_name, d->d_type);
+                Add(fd, device, d->d_name, d->d_type, d->d_ino);
         }
     }
 }
 
-void DirectoryListing::Add(int fd, dev_t device, const char* name, unsigned char type)
+void DirectoryListing::Add(int fd, dev_t device, const char* name, unsigned char type, ino_t ino)
 {
     EntryKind kind = EntryKind::file;
     switch (type) {
@@ -56,6 +56,7 @@ void DirectoryListing::Add(int fd, dev_t device, const char* name, unsigned char
             known = ::fstatat(fd, name, &st, 0) == 0;
         }
         if (known) {
+            ino = st.st_ino;
             if (S_ISDIR(st.st_mode))
                 kind = link ? EntryKind::linkToDirectory : EntryKind::directory;
             else if (!S_ISREG(st.st_mode) || (st.st_dev != device && IsOnPseudoFileSystem(fd, name, st.st_dev)))
@@ -65,7 +66,7 @@ void DirectoryListing::Add(int fd, dev_t device, const char* name, unsigned char
         }  // else: vanished, or a target that cannot be checked; listed, and its open says why
     }
     }
-    m_entries.push_back({m_names.size(), kind});
+    m_entries.push_back({m_names.size(), ino, kind});
     m_names.insert(m_names.end(), name, name + std::strlen(name) + 1);
 }
 

@@ -29,13 +29,17 @@ public:
     const char* Name(std::size_t i) const { return m_names.data() + m_entries[i].nameOffset; }
     EntryKind Kind(std::size_t i) const { return m_entries[i].kind; }
     bool IsDots(std::size_t i) const;
+    // The inode number of the entry, or of what a link leads to (0 where that is unknown); its
+    // device is the directory's, or a link's target's on another, so a match alone proves nothing.
+    ino_t Inode(std::size_t i) const { return m_entries[i].ino; }
 
 private:
-    void Add(int fd, dev_t device, const char* name, unsigned char type);
+    void Add(int fd, dev_t device, const char* name, unsigned char type, ino_t ino);
 
     struct Entry
     {
         std::size_t nameOffset;
+        ino_t ino;
         EntryKind kind;
     };
     std::vector<char> m_names;

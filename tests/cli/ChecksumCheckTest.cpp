@@ -42,7 +42,7 @@ struct CheckedTree
     }
 };
 
-const char kDiffers[] = "changed: change\nmissing: gone\nunreadable: fifo (not a regular file)\n";
+const char kDiffers[] = "changed: change\nmissing: gone\nunreadable: fifo (is a FIFO)\n";
 
 TEST(ChecksumCheck, EachFormatAndAlgorithmFindsTheChangedMissingAndUnreadableFiles)
 {
@@ -97,12 +97,13 @@ TEST(ChecksumCheck, EachFormatAndAlgorithmFindsTheChangedMissingAndUnreadableFil
     t.tree.Write("sums", gnu(DigestKind::kSha256, "  ")("keep", "123456789") + "\n" + gnu(DigestKind::kSha256, "  ")("fifo", "") + "\n");
     const ToolRun unreadable = Verify("--check " + Quote(sums) + " " + Quote(t.d));
     EXPECT_EQ(unreadable.status, 4);
-    EXPECT_EQ(unreadable.out, "unreadable: fifo (not a regular file)\n2 files (SHA-256): 0 changed, 0 missing, 1 unreadable\n"
+    EXPECT_EQ(unreadable.out, "unreadable: fifo (is a FIFO)\n2 files (SHA-256): 0 changed, 0 missing, 1 unreadable\n"
                               "The files could not be checked whole: some could not be read.\n");
     t.tree.Write("sums", sfv("keep", "123456789") + "\n" + sfv("./sub//sp ace", "x") + "\n" + sfv("sub\\sp ace", "x") + "\n");
     const ToolRun clean = Verify("--check " + Quote(sums) + " --verbose " + Quote(t.d));
     EXPECT_EQ(clean.status, 0) << clean.err;
-    EXPECT_EQ(clean.out, "OK: keep\nOK: sub/sp ace\nOK: sub/sp ace\n3 files (CRC-32): 0 changed, 0 missing, 0 unreadable\n"
+    EXPECT_EQ(clean.out, "OK: keep\nOK: sub/sp ace\nOK: sub/sp ace\n3 files (CRC-32): 0 changed, 0 missing, 0 unreadable; 1 named a "
+                         "file named before, read once\n"
                          "The files match the checksum file.\n");
 }
 
@@ -168,7 +169,8 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
                             "unreadable: zero (a link leads outside the directory)\n"
                             "unreadable: sub (is a directory)\n"
                             "missing: a/below\n"
-                            "8 files (SHA-256): 0 changed, 1 missing, 4 unreadable\n"
+                            // "in" and "folder-link/b" are one file
+                            "8 files (SHA-256): 0 changed, 1 missing, 4 unreadable; 1 named a file named before, read once\n"
                             "The files differ from the checksum file.\n");
 
     const std::string a = DigestHex(DigestKind::kSha256, "123456789");
@@ -213,8 +215,18 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
     const ToolRun asSfv = Verify("--check " + Quote(sums) + " --format sfv " + Quote(d));
     EXPECT_EQ(asSfv.status, 2);
     EXPECT_NE(asSfv.err.find("line 1: not a checksum line of a known form (CRC-32 SFV: NAME CRC)"), std::string::npos) << asSfv.err;
-    for (const char* arguments : {"--format crc --check x", "--format md5 " , "--verbose /tmp", "--check x --save y /tmp"})
-        EXPECT_EQ(Verify(arguments).status, 2) << arguments;
+    const struct { const char* arguments; const char* message; } refused[] = {
+        {"--format crc --check x", "--format takes sfv, md5, sha1, sha256 or sha512"},
+        {"--format md5 ", "--format and --verbose belong to --check"},
+        {"--verbose /tmp", "--format and --verbose belong to --check"},
+        {"--check x --save y /tmp", "--check takes only a checksum file, --format, --verbose and a directory"},
+        {"--check x --jobs 2 /tmp", "--check takes only a checksum file, --format, --verbose and a directory"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        const ToolRun run = Verify(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.err.rfind(std::string("quenvik-verify: ") + message + "\n", 0), 0u) << arguments << ": " << run.err;
+    }
 }
 
 // What sha256sum, md5sum, rhash and cksfv write, and the tool's own SFV export, checks clean, and
@@ -250,6 +262,47 @@ TEST(ChecksumCheck, FilesWrittenByOtherToolsAndByItsOwnExportCheckClean)
         EXPECT_EQ(changed.out.substr(0, changed.out.find('\n') + 1), "changed: sub/b c\n") << command;
         tree.Write("d/sub/b c", "abc");
     }
+}
+
+// A checksum file that names one file many times (again, as ./NAME, through a link) has it read
+// once: a small hostile file cannot make the check read a large file over and over. Each line
+// still gets its own finding, and the count says how many were not read again.
+TEST(ChecksumCheck, AFileNamedManyTimesIsReadOnce)
+{
+    TempTree tree;
+    tree.Write("d/a", "123456789");
+    tree.Write("d/b", "abc");
+    ASSERT_EQ(::symlink("a", tree.Path("d/link").c_str()), 0);
+    const auto line = [](const std::string& name, const std::string& contents) {
+        return DigestHex(DigestKind::kSha256, contents) + "  " + name + "\n";
+    };
+    tree.Write("sums", line("a", "123456789") + line("a", "123456789") + line("./a", "123456789") + line("link", "123456789") +
+                           line("b", "abc") + line("a", "changed"));
+    const ToolRun run = Verify("--check " + Quote(tree.Path("sums")) + " --verbose " + Quote(tree.Path("d")));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "OK: a\nOK: a\nOK: a\nOK: link\nOK: b\nchanged: a\n"
+                       "6 files (SHA-256): 1 changed, 0 missing, 0 unreadable; 4 named a file named before, read once\n"
+                       "The files differ from the checksum file.\n");
+}
+
+// What stands at a name is said as it is found at the open: a name that is not there is missing,
+// whatever was there at an earlier look; a FIFO, socket or folder is named for what it is.
+TEST(ChecksumCheck, EachNameIsJudgedByWhatItsOpenFinds)
+{
+    TempTree tree;
+    tree.Write("d/a", "123456789");
+    tree.MakeDir("d/folder");
+    ASSERT_EQ(::mkfifo(tree.Path("d/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("nowhere", tree.Path("d/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", tree.Path("d/loop").c_str()), 0);
+    const auto line = [](const std::string& name) { return DigestHex(DigestKind::kSha256, "") + "  " + name + "\n"; };
+    tree.Write("sums", line("fifo") + line("folder") + line("dangling") + line("loop") + line("gone") + line("a/below"));
+    const ToolRun run = Verify("--check " + Quote(tree.Path("sums")) + " " + Quote(tree.Path("d")));
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "unreadable: fifo (is a FIFO)\nunreadable: folder (is a directory)\nmissing: dangling\n"
+                       "unreadable: loop (too many links)\nmissing: gone\nmissing: a/below\n"
+                       "6 files (SHA-256): 0 changed, 3 missing, 3 unreadable\n"
+                       "The files differ from the checksum file.\n");
 }
 
 }  // namespace

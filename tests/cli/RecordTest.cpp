@@ -336,6 +336,10 @@ TEST(Record, NoRecordHoldsALineItsReaderRefuses)
             EXPECT_NE(saved.err.find("a record line may be at most 1048576 bytes, and this path is longer"), std::string::npos)
                 << saved.err.substr(0, 300);
             EXPECT_NE(saved.err.find("the record was not written: " + record), std::string::npos) << saved.err.substr(0, 300);
+            // A record of version 2 (a hash before each path) names the same path, the path alone.
+            const ToolRun hashed = Verify("--save " + Quote(record) + " --hash sha256 " + Quote(tree.Path("d")) + " >/dev/null");
+            EXPECT_EQ(hashed.status, 2);
+            EXPECT_EQ(hashed.err, saved.err);
         }
         ASSERT_EQ(RunShellCommand("rm -rf " + Quote(tree.Path("d"))).status, 0);
     }
@@ -478,7 +482,7 @@ TEST(Record, SfvFileIsAcceptedByRhash)
     // Each file by name and contents; names that SFV readers could take for a comment among them.
     const std::vector<std::pair<std::string, std::string>> files = {
         {"123", "123456789"}, {"sp ace", "a"}, {";semicolon", "b"}, {"#hash", "g"}, {" leading", "c"},
-        {"sub/\xFF\xFE", "d"},
+        {"*star", "h"}, {"sub/\xFF\xFE", "d"},
     };
     for (const auto& [name, contents] : files)
         tree.Write("d/" + name, contents);

@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <csignal>
 #include <functional>
 #include <string>
+#include <vector>
+#include <pty.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,10 +197,20 @@ TEST(VerifyTool, UnreadableFolderGivesStatusFive)
     EXPECT_EQ(RunAsUnprivileged(&VerifyAClosedFolder, tree.Path("r").c_str()), 0);
 }
 
-// A run into a pipe that is interrupted (SIGINT, SIGTERM) first writes every line it had computed,
-// then the line that says it stopped, and ends with 128 + the signal. The reader sees the first
-// lines while the run goes on, before the output's block is full. The lines are the same in
-// German; the messages are not.
+// The state letter of process `pid` in /proc (R, S, D, T, Z, ...), or 0 when it is gone.
+char ProcessState(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t end = text.rfind(')');
+    return end == std::string::npos || end + 2 >= text.size() ? 0 : text[end + 2];
+}
+
+// A run into a pipe that is interrupted by any stop signal (SIGINT, SIGTERM, SIGHUP, SIGPIPE)
+// first writes every line it had computed, then the line that says it stopped, and ends with
+// 128 + the signal. The reader sees the first lines while the run goes on, before the output's
+// block is full. The lines are the same in German; the messages are not. The first signal
+// decides: a second one, taken after it, changes neither the status nor the message.
 TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
 {
     TempTree tree;
@@ -205,19 +221,26 @@ TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
     ASSERT_EQ(::ftruncate(big, off_t(64) << 30), 0);  // far longer than the run is given
     ::close(big);
     const std::string record = tree.Path("r.qvr");
+    const auto english = [&](const char* name) {
+        return "quenvik-verify: stopped by " + std::string(name) + "\n"
+               "quenvik-verify: the run was stopped, so the record was not written: " + record + "\n";
+    };
     const struct
     {
         int signal;
+        int later;  // 0, or a signal sent after the first, both held until the process goes on
         const char* locale;
         std::string messages;
-    } cases[] = {{SIGINT, "LANG=C",
-                  "quenvik-verify: stopped by SIGINT\n"
-                  "quenvik-verify: the run was stopped, so the record was not written: " + record + "\n"},
-                 {SIGTERM, "LANG=de_DE.UTF-8",
+    } cases[] = {{SIGINT, 0, "LANG=C", english("SIGINT")},
+                 {SIGTERM, 0, "LANG=de_DE.UTF-8",
                   "quenvik-verify: angehalten durch SIGTERM\n"
-                  "quenvik-verify: der Lauf wurde angehalten, daher wurde der Datensatz nicht geschrieben: " + record + "\n"}};
-    for (const auto& [signal, locale, expectedMessages] : cases) {
-        SCOPED_TRACE(signal);
+                  "quenvik-verify: der Lauf wurde angehalten, daher wurde der Datensatz nicht geschrieben: " + record + "\n"},
+                 {SIGHUP, 0, "LANG=C", english("SIGHUP")},
+                 {SIGPIPE, 0, "LANG=C", english("SIGPIPE")},
+                 // Held together, the lower number is taken first: SIGHUP, sent first too.
+                 {SIGHUP, SIGTERM, "LANG=C", english("SIGHUP")}};
+    for (const auto& [signal, later, locale, expectedMessages] : cases) {
+        SCOPED_TRACE(::testing::Message() << signal << " then " << later);
         int out[2], err[2];
         ASSERT_EQ(::pipe(out), 0);
         ASSERT_EQ(::pipe(err), 0);
@@ -241,7 +264,16 @@ TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
             ASSERT_GT(n, 0) << "the tool ended before it was interrupted";
             lines.append(buffer, static_cast<std::size_t>(n));
         }
-        ::kill(child, signal);
+        if (later) {
+            ::kill(child, SIGSTOP);
+            while (ProcessState(child) != 'T')
+                ::usleep(1000);
+            ::kill(child, signal);
+            ::kill(child, later);
+            ::kill(child, SIGCONT);
+        } else {
+            ::kill(child, signal);
+        }
         for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
             lines.append(buffer, static_cast<std::size_t>(n));
         std::string messages;
@@ -260,6 +292,99 @@ TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
         EXPECT_EQ(messages, expectedMessages);
         EXPECT_EQ(::access(record.c_str(), F_OK), -1);
     }
+}
+
+// Starts quenvik-verify with `arguments`, its stdout the write end of `out` and its stderr that
+// of `err` (both closed here); the child's id.
+pid_t StartVerify(const std::vector<std::string>& arguments, int out[2], int err[2])
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        std::vector<char*> argv = {const_cast<char*>("quenvik-verify")};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const char* environment[] = {"LANG=C", nullptr};
+        ::execve(QUENVIK_VERIFY, argv.data(), const_cast<char* const*>(environment));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    return child;
+}
+
+// Waits for `child`; a process that has not ended after a minute is killed (and the test fails).
+int WaitFor(pid_t child)
+{
+    for (int waited = 0; waited < 60000; waited += 10) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return status;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "the tool was still waiting a minute after it was stopped";
+    return status;
+}
+
+// A stop signal ends a write that waits for a reader who takes nothing (`timeout`, `systemctl
+// stop`): the run had read every file, and still no earlier record, SFV file or report is
+// replaced once the signal is noted; standard error names each, and the status is the signal's.
+TEST(VerifyTool, AStopSignalEndsAWriteThatWaitsForAReader)
+{
+    TempTree tree;
+    for (int i = 0; i < 2000; ++i)
+        tree.Write("d/" + std::string(60, 'n') + std::to_string(10000 + i), "x");  // more lines than the pipe holds
+    const std::string record = tree.Write("out/r.qvr", "earlier record");
+    const std::string sfv = tree.Write("out/r.sfv", "earlier sfv");
+    int out[2], err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    const int pipeSize = ::fcntl(out[0], F_GETPIPE_SZ);
+    const pid_t child = StartVerify({"--save", record, "--sfv", sfv, tree.Path("d")}, out, err);
+    // The pipe full, nobody reading: the tool waits for a reader.
+    for (int queued = 0; queued < pipeSize && ProcessState(child) != 'Z';)
+        ::usleep(::ioctl(out[0], FIONREAD, &queued) == 0 && queued < pipeSize ? 10000 : 0);
+    ::kill(child, SIGTERM);
+    const int status = WaitFor(child);
+    char buffer[65536];
+    std::string messages;
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        messages.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::close(err[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_EQ(messages, "quenvik-verify: stopped by SIGTERM\n"
+                        "quenvik-verify: the run was stopped, so the record was not written: " + record + "\n"
+                        "quenvik-verify: the run was stopped, so the SFV file was not written: " + sfv + "\n");
+    EXPECT_EQ(tree.Read("out/r.qvr"), "earlier record");
+    EXPECT_EQ(tree.Read("out/r.sfv"), "earlier sfv");
+}
+
+// A reader that is gone before the last write: SIGPIPE stops the tool, status 141.
+TEST(VerifyTool, AReaderGoneBeforeTheLastWriteGivesStatus141)
+{
+    TempTree tree;
+    tree.Write("d/a", "x");
+    int out[2], err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    ::close(out[0]);  // gone before the tool writes anything
+    const pid_t child = StartVerify({tree.Path("d")}, out, err);
+    const int status = WaitFor(child);
+    char buffer[4096];
+    std::string messages;
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        messages.append(buffer, static_cast<std::size_t>(n));
+    ::close(err[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by SIGPIPE itself";
+    EXPECT_EQ(WEXITSTATUS(status), 141);
+    EXPECT_EQ(messages, "quenvik-verify: stopped by SIGPIPE\n");
 }
 
 TEST(LineEscape, Rules)
@@ -396,3 +521,172 @@ TEST(VerifyTool, JobsChangeNothingButTime)
         EXPECT_EQ(run.out, "") << bad;
     }
 }
+
+namespace {
+
+// On a terminal (stdout and stderr the same one, 8 columns wide): each result line starts on a
+// row of its own, the progress text cleared before it, and the progress text never runs past the
+// row, where the terminal would wrap it onto rows that "\r" no longer reaches.
+TEST(VerifyTool, ProgressOnATerminalIsClearedBeforeEachLineAndFitsTheRow)
+{
+    TempTree tree;
+    std::string expected;
+    for (int i = 10; i < 40; ++i) {
+        tree.Write("d/f" + std::to_string(i), "x");
+        expected += "/f" + std::to_string(i) + " - 7323E97C\n";
+    }
+    expected += kSeparator + "\nTotal Files = 30\n";
+    constexpr int kColumns = 8;
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = kColumns;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(master);
+        ::dup2(slave, 1);
+        ::dup2(slave, 2);
+        const char* environment[] = {"LANG=C", nullptr};
+        ::execle(QUENVIK_VERIFY, "quenvik-verify", "--file-by-file", tree.Path("d").c_str(), static_cast<char*>(nullptr),
+                 environment);
+        ::_exit(127);
+    }
+    ::close(slave);
+    std::string screen;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        screen.append(buffer, static_cast<std::size_t>(n));
+    ::close(master);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NE(screen.find("\033[K"), std::string::npos) << "no progress was shown";
+
+    // The rows as a terminal leaves them ("\r" to the row's start, ESC [K erases to its end);
+    // each progress text as it was written.
+    std::vector<std::string> rows(1);
+    std::size_t column = 0;
+    for (std::size_t at = 0; at < screen.size(); ++at) {
+        if (screen.compare(at, 3, "\033[K") == 0) {
+            rows.back().resize(std::min(rows.back().size(), column));
+            // A progress text ends where the next one (or a clear) returns; a line ends a row.
+            const std::size_t end = screen.find_first_of("\r\n", at + 3);
+            const std::string progress = screen.substr(at + 3, end - at - 3);
+            if (end != std::string::npos && screen.compare(end, 2, "\r\n") != 0) {
+                EXPECT_LT(progress.size(), static_cast<std::size_t>(kColumns)) << progress;
+            }
+            at += 2;
+        } else if (screen[at] == '\r') {
+            column = 0;
+        } else if (screen[at] == '\n') {
+            rows.emplace_back();
+            column = 0;
+        } else {
+            if (column < rows.back().size())
+                rows.back()[column] = screen[at];
+            else
+                rows.back() += screen[at];
+            ++column;
+        }
+    }
+    std::string shown;
+    for (const std::string& row : rows)
+        if (!row.empty())
+            shown += row + "\n";
+    EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// `command` through the shell, its stderr in `err`; the exit status.
+int Shell(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A run does not read what it writes its own lines or messages to: such a file of the tree is
+// left out, and a message says so; the lines and the count hold the other files.
+TEST(VerifyTool, TheToolsOwnOutputInTheTreeIsLeftOut)
+{
+    TempTree tree;
+    tree.Write("d/a", "123456789");
+    tree.Write("d/b", "abc");
+    const std::string lines = "/a - 340BC6D9\n/b - CADBBE3D\n" + kSeparator + "\nTotal Files = 2\n";
+    const std::string tool = Quote(QUENVIK_VERIFY), d = Quote(tree.Path("d"));
+    const struct { const char* name; std::string redirect; std::string outFile, errFile, leftOut; } cases[] = {
+        {"stdout", "> " + Quote(tree.Path("d/list.txt")) + " 2> " + Quote(tree.Path("err")), "d/list.txt", "err", "d/list.txt"},
+        {"stderr", "> " + Quote(tree.Path("out")) + " 2> " + Quote(tree.Path("d/err.txt")), "out", "d/err.txt", "d/err.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Shell("LANG=C " + tool + " --file-by-file " + d + " " + c.redirect), 0) << c.name;
+        EXPECT_EQ(tree.Read(c.outFile), lines) << c.name;
+        EXPECT_EQ(tree.Read(c.errFile),
+                  "quenvik-verify: left out of the run, as the tool writes its own output to it: " + tree.Path(c.leftOut) + "\n")
+            << c.name;
+        std::filesystem::remove(tree.Path(c.leftOut));
+    }
+}
+
+// quenvik-verify with `arguments`, allowed `limit` descriptors (none inherited beyond the three
+// standard ones), its output in `out` and `err`; the exit status.
+int VerifyWithDescriptorLimit(int limit, const std::vector<std::string>& arguments, const std::string& out, const std::string& err)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
+            ::_exit(126);
+        ::close_range(3, ~0u, 0);
+        const rlimit descriptors{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        if (::setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+            ::_exit(126);
+        std::vector<char*> argv = {const_cast<char*>("quenvik-verify")};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const char* environment[] = {"LANG=C", nullptr};
+        ::execve(QUENVIK_VERIFY, argv.data(), const_cast<char* const*>(environment));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Out of file descriptors, the run cannot list the tree: an error of the run (status 4, a clear
+// message), not folders that could not be read, and no verdict on an intact tree.
+TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
+{
+    TempTree tree;
+    for (int i = 0; i < 20; ++i)
+        tree.Write("d/s" + std::to_string(i) + "/f", std::to_string(i));
+    const ToolRun intact = Verify(Quote(tree.Path("d")));
+    ASSERT_EQ(intact.status, 0);
+    const std::string actual = "Actual Cumulative CRC = ";
+    const std::string crc = intact.out.substr(intact.out.find(actual) + actual.size(), 8);
+    const std::string out = tree.Path("out"), err = tree.Path("err");
+    for (int limit : {4, 5, 6}) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(VerifyWithDescriptorLimit(limit, {"--expected", crc, tree.Path("d")}, out, err), 4);
+        const std::string lines = tree.Read("out"), messages = tree.Read("err");
+        EXPECT_EQ(lines.find("FAILS TO MATCH"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("could not be read"), std::string::npos) << lines;
+        EXPECT_NE(messages.find("could not be opened because there are too many open files."), std::string::npos) << messages;
+    }
+    // The same for --check: no file is called unreadable for it.
+    std::string sums;
+    for (int i = 0; i < 20; ++i)
+        sums += "s" + std::to_string(i) + "/f 00000000\n";
+    tree.Write("sums.sfv", sums);
+    EXPECT_EQ(VerifyWithDescriptorLimit(4, {"--check", tree.Path("sums.sfv"), tree.Path("d")}, out, err), 4);
+    EXPECT_EQ(tree.Read("out").find("unreadable"), std::string::npos) << tree.Read("out");
+    EXPECT_NE(tree.Read("err").find("could not be opened because there are too many open files."), std::string::npos) << tree.Read("err");
+}
+
+}  // namespace

@@ -112,11 +112,14 @@ TEST(Crc32, FailedOpensNameThePathAndFeedNothing)
     EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
     EXPECT_EQ(e.GetErrorMessage(), CString(("A sharing violation occurred while accessing " + locked + ".").c_str()));
 
-    // A FIFO appearing where the scan saw a file must be refused, not waited on.
+    // A FIFO appearing where the scan saw a file must be refused, not waited on, and named for
+    // what it is.
     const std::string fifo = tree.Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(DigestError(fifo).m_cause, CFileException::accessDenied);
-    EXPECT_EQ(DigestError(tree.MakeDir("dir")).m_cause, CFileException::accessDenied);
+    e = DigestError(fifo);
+    EXPECT_EQ(e.m_cause, CFileException::isFifo);
+    EXPECT_EQ(e.GetErrorMessage(), CString((fifo + " is a FIFO (named pipe), not a file.").c_str()));
+    EXPECT_EQ(DigestError(tree.MakeDir("dir")).m_cause, CFileException::isFolder);
 }
 
 TEST(Crc32, ReadErrorNamesAnUnnamedFile)

@@ -7,6 +7,7 @@
 #include "tests/verify/VerifyFixture.h"
 #include "verify/ComputeRun.h"
 #include "verify/RunPace.h"
+#include "verify/records/Compare.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <sys/file.h>
 #include <functional>
 #include <optional>
+#include <sched.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -313,6 +316,118 @@ TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
     early.nFilesDone = 1;
     early.nBytesRead = 1536;
     EXPECT_EQ(std::string(CRunPace::DoneText(early).View()), "1 of 2 files, 1.5 KiB");
+}
+
+}  // namespace
+
+namespace {
+
+// Puts something else in a file's place once the scan has listed it.
+struct ReplaceAfterScan : Heard
+{
+    std::function<void()> replace;
+    void OnFilesListed(const CStringList& files, const CTreeScan& scan) override
+    {
+        replace();
+        Heard::OnFilesListed(files, scan);
+    }
+};
+
+// A FIFO or a folder put in a file's place between the scan and the read is not read as an empty
+// file: the open looks at what it opened, and the message says what it is.
+TEST_F(RunEngineTest, AFifoOrFolderInAFilesPlaceIsNamedForWhatItIs)
+{
+    const struct
+    {
+        const char* name;
+        int (*make)(const char* path);
+        int cause;
+        const char* what;
+    } cases[] = {
+        {"FIFO", [](const char* path) { return ::mkfifo(path, 0644); }, CFileException::isFifo, " is a FIFO (named pipe), not a file."},
+        {"folder", [](const char* path) { return ::mkdir(path, 0755); }, CFileException::isFolder, " is a folder, not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_tree.Path("d"));
+        WriteTree();
+        const std::string b = m_tree.Path("d/sub/b");
+        ReplaceAfterScan heard;
+        heard.replace = [&] {
+            ASSERT_EQ(::unlink(b.c_str()), 0);
+            ASSERT_EQ(c.make(b.c_str()), 0);
+        };
+        CRunSettings settings;
+        settings.strDirectory = m_tree.Path("d").c_str();
+        settings.nJobs = 1;  // nothing read before its turn
+        const CRunResult result = CComputeRun(settings, heard).Run();
+        EXPECT_EQ(result.end, RunEnd::kFileError);
+        ASSERT_TRUE(result.firstError);
+        EXPECT_EQ(result.firstError->m_cause, c.cause);
+        EXPECT_EQ(std::string(result.firstError->GetErrorMessage().View()), b + c.what);
+        EXPECT_EQ(heard.steps.back(), "error 1 " + std::to_string(c.cause));
+    }
+}
+
+// The compare's lines as they come.
+struct CollectedDifferences : CCompareSink
+{
+    void Difference(const char* kind, std::string_view relativePath, const char*) override
+    {
+        lines += std::string(kind) + ": " + std::string(relativePath) + "\n";
+    }
+    void SummaryLine(const CString&) override {}
+    std::string lines;
+};
+
+// A compare of the root directory names files as the record does, "a", not "/a": a changed
+// file, one gone and a new one are all found by those names.
+TEST_F(RunEngineTest, ACompareOfTheRootNamesFilesWithoutALeadingSeparator)
+{
+    m_tree.Write("recorded/a", "old");
+    m_tree.Write("recorded/gone", "g");
+    const std::string record = m_tree.Path("r.qvr");
+    ASSERT_EQ(Verify("--save " + Quote(record) + " " + Quote(m_tree.Path("recorded")) + " >/dev/null").status, 0);
+    m_tree.Write("root/a", "new");
+    m_tree.Write("root/sub/new", "x");
+    // The tree becomes "/" for a child process; as a non-root user, inside a user namespace.
+    int pipes[2];
+    ASSERT_EQ(::pipe(pipes), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipes[0]);
+        VerificationRecord recorded;
+        std::string error;
+        if (!recorded.Read(record.c_str(), error))
+            ::_exit(126);
+        if (!RunningAsRoot() && ::unshare(CLONE_NEWUSER) != 0)
+            ::_exit(125);
+        if (::chroot(m_tree.Path("root").c_str()) != 0 || ::chdir("/") != 0)
+            ::_exit(125);
+        CRunSettings settings;
+        settings.strDirectory = "/";
+        settings.bGoOnAfterFileErrors = true;
+        CollectedDifferences found;
+        CRecordCompare compare(recorded, settings.strDirectory, found);
+        const CRunResult result = CComputeRun(settings, compare).Run();
+        compare.Finish(result);
+        const ssize_t written = ::write(pipes[1], found.lines.data(), found.lines.size());
+        ::_exit(written == static_cast<ssize_t>(found.lines.size()) ? 0 : 1);
+    }
+    ::close(pipes[1]);
+    std::string lines;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipes[0], buffer, sizeof buffer)) > 0;)
+        lines.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipes[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 125)
+        GTEST_SKIP() << "no chroot here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(lines, "changed: a\nmissing: gone\nnew: sub/new\n");
 }
 
 }  // namespace

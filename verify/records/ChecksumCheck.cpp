@@ -6,19 +6,17 @@
 #include "verify/DigestFeeder.h"
 #include "verify/records/Compare.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <optional>
+#include "platform/posix/CFile.h"
+#include "platform/posix/OpenBeneath.h"
 
-namespace fs = std::filesystem;
+#include <cerrno>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
 
 namespace {
-
-bool IsBelow(const fs::path& path, const fs::path& directory)
-{
-    const auto [directoryEnd, pathAt] = std::mismatch(directory.begin(), directory.end(), path.begin(), path.end());
-    return directoryEnd == directory.end() && pathAt != path.end();
-}
 
 // The standard CRC-32 of Quenvik's register, most significant byte first, as SFV files hold it.
 std::string StandardCrcBytes(DWORD quenvikCrc)
@@ -34,10 +32,8 @@ class CChecker
 {
 public:
     CChecker(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink)
-        : m_file(file), m_sink(sink), m_directory(directory)
+        : m_file(file), m_sink(sink), m_directory(directory.c_str()), m_directoryName(directory)
     {
-        std::error_code error;
-        m_realDirectory = fs::canonical(directory, error);
         if (file.Kind().algorithm != ChecksumAlgorithm::kCrc32)
             m_digest.emplace(DigestOf(file.Kind().algorithm));
     }
@@ -53,14 +49,26 @@ public:
     }
 
 private:
+    // What reading one file gave: its value, or why it could not be read.
+    struct Outcome
+    {
+        std::string value;
+        const char* reason = nullptr;  // unreadable, and why
+        bool bVanished = false;        // gone between the open and the read
+    };
+
+    using Identity = std::pair<unsigned long long, unsigned long long>;  // device, inode
+    struct IdentityHash
+    {
+        std::size_t operator()(const Identity& id) const
+        {
+            return std::hash<unsigned long long>()(id.second ^ id.first * 0x9E3779B97F4A7C15ull);
+        }
+    };
+
     void Report(const char* kind, const ChecksumEntry& entry, const char* reason = nullptr)
     {
         m_sink.Checked(kind, entry.name, reason);
-    }
-
-    void Unreadable(const ChecksumEntry& entry, std::error_code error)
-    {
-        Unreadable(entry, error == std::errc::permission_denied ? std::string("access denied") : error.message());
     }
 
     void Unreadable(const ChecksumEntry& entry, const std::string& reason)
@@ -75,41 +83,61 @@ private:
         Report("missing", entry);
     }
 
+    // Why a name could not be opened below the directory, by its errno value. Out of descriptors
+    // or memory, the check cannot go on: an error of the check, never a finding about the file.
+    void NotOpened(const ChecksumEntry& entry, int error)
+    {
+        switch (error) {
+        case EMFILE:
+        case ENFILE:
+            throw CFileException(CFileException::tooManyOpenFiles, error, (m_directoryName + "/" + entry.name).c_str());
+        case ENOMEM:
+            throw std::bad_alloc();
+        case ENOENT:
+        case ENOTDIR:  // a name below a file rather than a folder, or a link that leads nowhere
+            return Missing(entry);
+        case EXDEV:
+            return Unreadable(entry, "a link leads outside the directory");
+        case EACCES:
+        case EPERM:
+            return Unreadable(entry, "access denied");
+        case ELOOP:
+            return Unreadable(entry, "too many links");
+        default:
+            return Unreadable(entry, std::generic_category().message(error));
+        }
+    }
+
     void Check(const ChecksumEntry& entry)
     {
-        std::error_code error;
-        const fs::path path = m_directory / entry.name;
-        // A name below a file rather than a folder is missing too.
-        const auto absent = [](std::error_code e) {
-            return e == std::errc::no_such_file_or_directory || e == std::errc::not_a_directory;
-        };
-        if (!fs::exists(fs::symlink_status(path, error)))
-            return error && !absent(error) ? Unreadable(entry, error) : Missing(entry);
-        const fs::path real = fs::canonical(path, error);
-        if (error)
-            return absent(error) ? Missing(entry) : Unreadable(entry, error);  // a link that leads nowhere is missing
-        if (m_realDirectory.empty() || !IsBelow(real, m_realDirectory))
-            return Unreadable(entry, "a link leads outside the directory");
-        const fs::file_type type = fs::status(real, error).type();
-        if (type == fs::file_type::directory)
-            return Unreadable(entry, "is a directory");
-        if (type != fs::file_type::regular)
-            return Unreadable(entry, "not a regular file");
-        CCrc32 crc;
-        std::optional<CDigestFeeder> feeder;
-        if (m_digest)
-            feeder.emplace(*m_digest);
-        std::string value;
-        try {
-            crc.UpdateFile(real.c_str(), nullptr, feeder ? &*feeder : nullptr);
-            value = m_digest ? m_digest->Finish() : StandardCrcBytes(crc.m_dwCrc);
-        } catch (const CFileException& readError) {
-            if (m_digest)
-                m_digest->Finish();  // the next file's digest starts clean
-            return readError.m_cause == CFileException::fileNotFound ? Missing(entry)
-                                                                     : Unreadable(entry, FileErrorReason(readError.m_cause));
+        // The name is opened below the directory in one step: nothing can be swapped in between
+        // a look at it and its open.
+        const int fd = m_directory.OpenFile(entry.name.c_str());
+        if (fd < 0)
+            return NotOpened(entry, errno);
+        CFile file;
+        CFileException openError;
+        if (!file.Attach(fd, (m_directoryName + "/" + entry.name).c_str(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary,
+                         &openError)) {
+            if (openError.m_cause == CFileException::tooManyOpenFiles)
+                throw openError;
+            return Unreadable(entry, FileErrorReason(openError.m_cause));
         }
-        if (value == entry.expected) {
+        // A file named again (the same name, another spelling of it, a link to it) is read once.
+        const CFileIdentity& identity = file.GetIdentityAtOpen();
+        const auto [known, bFirst] = m_outcomes.try_emplace(Identity(identity.dev, identity.ino));
+        if (!bFirst) {
+            file.Abort();
+            ++m_counts.namedAgain;
+        } else {
+            known->second = Read(file);
+        }
+        const Outcome& outcome = known->second;
+        if (outcome.bVanished)
+            return Missing(entry);
+        if (outcome.reason)
+            return Unreadable(entry, outcome.reason);
+        if (outcome.value == entry.expected) {
             Report("OK", entry);
         } else {
             ++m_counts.changed;
@@ -117,11 +145,35 @@ private:
         }
     }
 
+    Outcome Read(CFile& file)
+    {
+        CCrc32 crc;
+        std::optional<CDigestFeeder> feeder;
+        if (m_digest)
+            feeder.emplace(*m_digest);
+        Outcome outcome;
+        try {
+            crc.UpdateFromFile(file, feeder ? &*feeder : nullptr);
+            file.Close();
+            outcome.value = m_digest ? m_digest->Finish() : StandardCrcBytes(crc.m_dwCrc);
+        } catch (const CFileException& readError) {
+            if (readError.m_cause == CFileException::tooManyOpenFiles)
+                throw;
+            file.Abort();
+            if (m_digest)
+                m_digest->Finish();  // the next file's digest starts clean
+            outcome.bVanished = readError.m_cause == CFileException::fileNotFound;
+            outcome.reason = FileErrorReason(readError.m_cause);
+        }
+        return outcome;
+    }
+
     const ChecksumFile& m_file;
     CChecksumSink& m_sink;
-    fs::path m_directory;
-    fs::path m_realDirectory;
+    CDirectoryBeneath m_directory;
+    std::string m_directoryName;
     std::optional<CMessageDigest> m_digest;
+    std::unordered_map<Identity, Outcome, IdentityHash> m_outcomes;
     ChecksumCounts m_counts;
 };
 
@@ -139,8 +191,12 @@ std::string ChecksumFindingLine(const char* kind, std::string_view name, const c
 
 std::string ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm)
 {
-    return std::to_string(counts.files) + " files (" + ChecksumAlgorithmTitle(algorithm) + "): " + std::to_string(counts.changed) +
-           " changed, " + std::to_string(counts.missing) + " missing, " + std::to_string(counts.unreadable) + " unreadable";
+    std::string line = std::to_string(counts.files) + " files (" + ChecksumAlgorithmTitle(algorithm) + "): " +
+                       std::to_string(counts.changed) + " changed, " + std::to_string(counts.missing) + " missing, " +
+                       std::to_string(counts.unreadable) + " unreadable";
+    if (counts.namedAgain > 0)
+        line += "; " + std::to_string(counts.namedAgain) + " named a file named before, read once";
+    return line;
 }
 
 const char* ChecksumVerdictLine(const ChecksumCounts& counts)

@@ -1,11 +1,14 @@
 #pragma once
 // Checks the files a checksum file names (ChecksumFile.h) below a directory, in the file's
-// order, each read once as a run reads it (the same open, lock and change checks).
+// order, each read as a run reads it (the same lock and change checks), and each file once
+// however often it is named (again, by another spelling, or through a link).
 //
 // Nothing outside the directory is opened: the names cannot leave it by themselves (the reader
-// refuses absolute names and ".." parts), and a name whose symbolic links lead out of it is
-// reported unreadable, not followed, unlike sha256sum. Only regular files are opened: a folder,
-// FIFO, socket or device is unreadable without an open, and the open checks the type again.
+// refuses absolute names and ".." parts), and each is opened below the directory in one step
+// (OpenBeneath.h), so a folder swapped for a link meanwhile cannot lead the open out. A link
+// that leads out of it, or an absolute link, is reported unreadable, not followed, unlike
+// sha256sum. The open does not block on a FIFO; a folder, FIFO, socket or device is then
+// unreadable by what it is.
 #include "verify/records/ChecksumFile.h"
 
 #include <string>
@@ -17,6 +20,7 @@ struct ChecksumCounts
     std::size_t changed = 0;
     std::size_t missing = 0;
     std::size_t unreadable = 0;
+    std::size_t namedAgain = 0;  // lines that name a file an earlier line named: not read again
 
     bool Differs() const { return changed + missing > 0; }
 };
@@ -31,7 +35,8 @@ public:
 };
 
 // Checks every entry of `file` below `directory`. A stop the user asks for (CUserException from
-// the file layer's long-work step) ends it and leaves the exception to the caller.
+// the file layer's long-work step) ends it and leaves the exception to the caller; so does running
+// out of descriptors (CFileException, too many open files) or memory (std::bad_alloc).
 ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink);
 
 // The check's lines, as quenvik-verify --check prints them and the window lists them: a file's

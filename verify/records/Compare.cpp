@@ -23,6 +23,10 @@ const char* FileErrorReason(int cause)
     case CFileException::diskFull: return "disk full";
     case CFileException::endOfFile: return "read past its end";
     case CFileException::fileChanged: return "changed while it was read";
+    case CFileException::isFolder: return "is a directory";
+    case CFileException::isFifo: return "is a FIFO";
+    case CFileException::isSocket: return "is a socket";
+    case CFileException::isDevice: return "is a device";
     default: return "read error";
     }
 }

@@ -13,10 +13,11 @@ bool AppendSfvLine(std::string& sfv, std::string_view relativePath, DWORD quenvi
     if (relativePath.empty() || relativePath.find_first_of("\n\r\\") != std::string_view::npos || relativePath.back() == ' ' ||
         relativePath.back() == '\t')
         return false;
-    // A line starting with ';' (or, for some readers, '#') is a comment, and leading white space
-    // is stripped: "./" keeps such a name a name.
+    // A line starting with ';' (or, for some readers, '#') is a comment, leading white space is
+    // stripped, and a leading '*' is taken for the binary mark of *sum files: "./" keeps such a
+    // name a name.
     if (relativePath.front() == ';' || relativePath.front() == '#' || relativePath.front() == ' ' ||
-        relativePath.front() == '\t')
+        relativePath.front() == '\t' || relativePath.front() == '*')
         sfv += "./";
     sfv += relativePath;
     ((sfv += ' ') += CrcText(~quenvikCrc).GetString()) += '\n';
