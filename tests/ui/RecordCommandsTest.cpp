@@ -102,6 +102,14 @@ protected:
             texts += std::string(text.View()) + "\n";
         return texts;
     }
+    // The printed texts as one, without the line breaks: a header too long for one line goes on
+    // below, wherever the path's length puts the break.
+    std::string PrintedRun()
+    {
+        std::string texts = PrintedTexts();
+        std::erase(texts, '\n');
+        return texts;
+    }
     void Compute()
     {
         if (!m_dialog->m_bCrcUnknown)
@@ -178,7 +186,7 @@ TEST_F(RecordCommandsTest, ARecordSavedInTheWindowTellsWhichFilesChanged)
     // Printed under a header that names the tree, the record's directory and the record's date.
     const std::string texts = PrintedTexts();
     const std::string date = saved.substr(saved.find("date: ") + 6, 20);
-    EXPECT_NE(texts.find("compared with the record of " + disc + " made " + date), std::string::npos) << texts;
+    EXPECT_NE(PrintedRun().find("compared with the record of " + disc + " made " + date), std::string::npos) << texts;
     EXPECT_NE(texts.find("\nchanged: a\n"), std::string::npos) << texts;
 }
 
@@ -258,7 +266,7 @@ TEST_F(RecordCommandsTest, TheWindowComparesAsTheToolDoesWithBothRecordVersions)
     CompareWith(v2);
     EXPECT_EQ(ShownLines().front(), "changed: z");
     EXPECT_EQ(ShownLines().back(), differs);
-    EXPECT_NE(PrintedTexts().find("CRC for " + copy + ", compared with the record of " + disc + " made "), std::string::npos);
+    EXPECT_NE(PrintedRun().find("CRC for " + copy + ", compared with the record of " + disc + " made "), std::string::npos);
     const std::string saved = m_tree.Path("copy.qvr"), byTool = m_tree.Path("copy-by-tool.qvr");
     m_backend->onFileDialog = [&](const FileDialogRequest&) { return std::optional<CString>(saved.c_str()); };
     ASSERT_TRUE(SaveRecord());
@@ -395,6 +403,6 @@ TEST_F(RecordCommandsTest, AChecksumFileOfAnotherToolIsCheckedWithTheToolsLines)
     EXPECT_EQ(shown, ToolLines("--check " + Quoted(sums) + " " + Quoted(disc)));
     EXPECT_TRUE(m_backend->m_messages.empty());
 
-    const std::string texts = PrintedTexts();
+    const std::string texts = PrintedRun();
     EXPECT_NE(texts.find(disc + ", checked against " + sums), std::string::npos) << texts;
 }
