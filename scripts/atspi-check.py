@@ -188,6 +188,70 @@ if pickers:
     do_action(one(pickers[0], "push button", "Cancel"), "Press")
     wait_for(lambda: not find(app, "dialog", "Browse for Folder", depth=1))
 
+
+def press_keys(*keysyms):
+    """Presses the keys together (modifiers first) and lets them go, as a person does."""
+    for keysym in keysyms:
+        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.PRESSRELEASE if len(keysyms) == 1
+                                      else Atspi.KeySynthType.PRESS)
+    if len(keysyms) > 1:
+        for keysym in reversed(keysyms):
+            Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.RELEASE)
+
+
+def open_window_menu():
+    """The window's menu by Shift+F10, as a screen reader user opens it."""
+    results.get_component_iface().grab_focus()
+    wait_for(lambda: has_state(results, Atspi.StateType.FOCUSED))
+    press_keys(0xFFE1, 0xFFC7)  # Shift_L, F10
+    wait_for(lambda: find(app, "popup menu", depth=1) or find(app, "menu", depth=1))
+    menus = find(app, "popup menu", depth=1) + find(app, "menu", depth=1)
+    return menus[0] if menus else None
+
+
+# The window's menu: named, its entries by their names alone (the shortcut apart).
+menu = open_window_menu()
+check(menu is not None, "Shift+F10 opens the window's menu")
+if menu is not None:
+    check(menu.get_name() == "Window Menu", "the menu is named \"Window Menu\" (named %r)" % menu.get_name())
+    entries = [item for item in children(menu) if item is not None and item.get_role_name() == "menu item"]
+    names = [item.get_name() for item in entries]
+    check("Copy Results" in names and "About Quenvik..." in names and not any("\t" in n for n in names),
+          "the menu's entries are named without their shortcuts (%r)" % names)
+    about = [item for item in entries if item.get_name() == "About Quenvik..."]
+    if about:
+        do_action(about[0], about[0].get_action_iface().get_action_name(0))
+    wait_for(lambda: find(app, "dialog", depth=1) and len(find(app, "dialog", depth=1)) > 1)
+    boxes = [d for d in find(app, "dialog", depth=1) if d.get_name().startswith("About ")]
+    check(len(boxes) == 1, "About Quenvik... opens the About box")
+    if boxes:
+        value = find(boxes[0], "text")
+        check(len(value) == 1 and value[0].get_name() == "Value:",
+              "the About box's value field is named \"Value:\" (%r)" % [v.get_name() for v in value])
+        items = find(boxes[0], "list") + find(boxes[0], "table") + find(boxes[0], "tree table")
+        check(len(items) == 1 and items[0].get_name() == "Item name:",
+              "the About box's item list is named \"Item name:\" (%r)" % [i.get_name() for i in items])
+        do_action(one(boxes[0], "push button", "OK"), "Press")
+        wait_for(lambda: not [d for d in find(app, "dialog", depth=1) if d.get_name().startswith("About ")])
+
+# Press on Stop during a long run stops it, and the window stays with the lines so far.
+big = os.path.join(directory, "zz-long.bin")
+with open(big, "wb") as out:
+    out.truncate(64 << 30)  # sparse: long to read, nothing on the disk
+do_action(compute, "Press")
+wait_for(lambda: find(window, "push button", "Stop"), 20)
+stop = find(window, "push button", "Stop")
+check(len(stop) == 1, "during the run Compute CRC reads Stop")
+if stop:
+    pump(0.5)
+    do_action(stop[0], "Press")
+    wait_for(lambda: find(window, "push button", "Compute CRC"), 20)
+    lines = [results.get_child_at_index(i).get_name() for i in range(results.get_child_count())]
+    check(bool(lines) and lines[-1] == "The run was stopped after 3 of 4 files.",
+          "Press on Stop stops the run and keeps the window (last line %r)" % (lines[-1] if lines else None))
+    check(find_window() is not None, "the window is still there")
+os.remove(big)
+
 listener.deregister("object:state-changed:showing")
 print("atspi-check: %s" % ("all checks passed" if not failures else "%d check(s) FAILED" % len(failures)))
 sys.exit(1 if failures else 0)

@@ -9,6 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libicu-dev libssl-dev libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
+  qt6-translations-l10n
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
   rhash cksfv strace

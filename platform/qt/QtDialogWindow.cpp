@@ -13,6 +13,7 @@
 #include "platform/qt/QtSystemMenu.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -200,11 +201,29 @@ void QtDialogWindow::InputHandled()
     }
 }
 
+void QtDialogWindow::TakeInputOfTheStop()
+{
+    // Only what has arrived: the input gate drops it (a close asked for is kept and done after).
+    // Sockets wait: another start's request is for the window once the command has ended.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+}
+
 void QtDialogWindow::InputWhileBusy(const QObject* receiver, const QEvent& event)
 {
     if (m_state && IsCloseRequest(receiver, event))
         m_bCloseRequested = true;
     else if (m_state && IsStopRequest(receiver, event))
+        m_bStopRequested = true;
+}
+
+void QtDialogWindow::ClickedWhileBusy(const WindowState& control)
+{
+    // The OK button, which says "Stop" meanwhile, stops; Exit asks to close, as a click does.
+    if (!m_state || !control.enabled)
+        return;
+    if (control.id == IDCANCEL)
+        m_bCloseRequested = true;
+    else if (control.id == IDOK)
         m_bStopRequested = true;
 }
 

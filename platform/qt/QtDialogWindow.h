@@ -50,6 +50,10 @@ public:
         AfxCallGuarded(action);  // nothing may escape into Qt's event loop
         if (!alive)
             return;
+        if (m_nHandlingInput == 1 && m_bStopRequested)
+            TakeInputOfTheStop();
+        if (!alive)
+            return;
         --m_nHandlingInput;
         InputHandled();
     }
@@ -61,6 +65,7 @@ public:
     // command, which may say "Stop" meanwhile) or Space on it, stop the long work and keep the
     // window.
     void InputWhileBusy(const QObject* receiver, const QEvent& event);
+    void ClickedWhileBusy(const WindowState& control) override;
     bool IsCloseRequested() const { return m_bCloseRequested; }
     bool IsStopRequested() const { return m_bStopRequested || m_bCloseRequested; }
 
@@ -90,6 +95,10 @@ private:
     // The edit field that `text` labels from its left on the same row, if any.
     const WindowState* FieldBeside(const WindowState& text) const;
     void InputHandled();
+    // A stop asked for: the input given while it was under way (a second Escape, pressed
+    // because the first seemed slow) is taken now, still as input during the command, so it
+    // only stops too rather than closing the window once the command has ended.
+    void TakeInputOfTheStop();
     bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
     bool IsStopRequest(const QObject* receiver, const QEvent& event) const;
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);

@@ -2,8 +2,10 @@
 
 #include "platform/qt/QtControlHost.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStylePainter>
 #include <qdrawutil.h>
 
@@ -50,7 +52,13 @@ QtStaticText::QtStaticText(QtControlHost& dialog, WindowState& state)
     Attach(m_label);
 }
 
-void QtStaticText::SetBuddy(QWidget* buddy) { m_label->setBuddy(buddy); }
+void QtStaticText::SetBuddy(QWidget* buddy)
+{
+    m_label->setBuddy(buddy);
+    // Assistive tools name an edit field by its label; a list view only by a name of its own.
+    if (qobject_cast<QAbstractItemView*>(buddy) && buddy->accessibleName().isEmpty())
+        buddy->setAccessibleName(QString(m_label->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+}
 
 void QtStaticText::AlignWith(const WindowState& field)
 {

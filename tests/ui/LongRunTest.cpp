@@ -7,6 +7,8 @@
 #include "verify/SegmentedDigest.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -191,6 +193,15 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
         {"click on Stop", [this] { QueueClick(Control(IDOK)); }},
         {"Alt+S", [this] { QueueKey(m_window, Qt::Key_S, Qt::AltModifier, QStringLiteral("s")); }},
         {"Space on Stop", [this] { QueueKey(Control(IDOK), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")); }},
+        // Not an input event: the tool asks the button, which clicks itself a moment later.
+        {"a screen reader's Press on Stop",
+         [this] {
+             QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(Control(IDOK))->actionInterface();
+             ASSERT_NE(actions, nullptr);
+             actions->doAction(QAccessibleActionInterface::pressAction());
+             ASSERT_TRUE(QTest::qWaitFor([this] { return m_window->IsStopRequested(); }));
+             m_bytesAtInput = CFile::GetTotalBytesRead();
+         }},
     };
     m_tree.Write("a-small", "abc");
     WriteBigFile("b-big", off_t(1) << 30);
@@ -243,6 +254,35 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
         QTest::keyClick(ResultView(), Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), lines[0] + "\n" + lines[1] + "\n") << c.name;
     }
+}
+
+// A second Escape, pressed because the first seemed slow, that comes while the stop is still
+// under way only stops too: the window stays with the lines so far. Once the run has stopped,
+// Escape leaves as ever.
+TEST_F(LongRunTest, AnEscapeWhileTheStopIsUnderWayOnlyStops)
+{
+    m_tree.Write("a-small", "abc");
+    WriteBigFile("b-big", off_t(1) << 30);
+    Open();
+    Select(m_tree.Root());
+    Click(IDC_CRC_UNKNOWN);
+    bool secondQueued = false;
+    m_backend->onStopSeen = [&] {
+        if (!secondQueued)
+            QueueKey(m_window, Qt::Key_Escape);
+        secondQueued = true;
+    };
+    RunAndDuring(1 << 20, [this] { QueueKey(m_window, Qt::Key_Escape); });
+    m_backend->onStopSeen = nullptr;
+    ASSERT_TRUE(secondQueued);
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(m_dialog->IsEnded());
+    const std::vector<std::string> lines = ShownLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "The run was stopped after 1 of 2 files.");
+    QTest::keyClick(Control(IDOK), Qt::Key_Escape);
+    EXPECT_TRUE(m_dialog->IsEnded());
 }
 
 TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)

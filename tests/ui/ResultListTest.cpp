@@ -78,7 +78,7 @@ TEST_F(ResultListTest, CopyResultsPutsEveryLineOnTheClipboard)
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr) << "no system menu";
             for (QAction* action : menu->actions())
-                if (action->text() == QStringLiteral("Copy &Results\tCtrl+C"))
+                if (action->text() == QStringLiteral("Copy &Results"))
                     menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Return);
         });
