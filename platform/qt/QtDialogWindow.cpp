@@ -19,7 +19,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 Qt::WindowFlags FlagsOf(const WindowState& state, bool owned)
@@ -208,12 +211,25 @@ void QtDialogWindow::TakeInputOfTheStop()
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
+bool QtDialogWindow::IsStopEscapeAgain(const QKeyEvent& escape)
+{
+    const std::optional<quint64> stopTime = std::exchange(m_stopEscapeTime, std::nullopt);
+    const auto doubleClick = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (!stopTime || escape.timestamp() < *stopTime || escape.timestamp() - *stopTime > doubleClick)
+        return false;
+    m_stopEscapeTime = escape.timestamp();  // a third press as quick is the same request too
+    return true;
+}
+
 void QtDialogWindow::InputWhileBusy(const QObject* receiver, const QEvent& event)
 {
-    if (m_state && IsCloseRequest(receiver, event))
+    if (m_state && IsCloseRequest(receiver, event)) {
         m_bCloseRequested = true;
-    else if (m_state && IsStopRequest(receiver, event))
+    } else if (m_state && IsStopRequest(receiver, event)) {
         m_bStopRequested = true;
+        if (event.type() == QEvent::KeyPress && static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape)
+            m_stopEscapeTime = static_cast<const QKeyEvent&>(event).timestamp();
+    }
 }
 
 void QtDialogWindow::ClickedWhileBusy(const WindowState& control)
@@ -430,6 +446,8 @@ bool QtDialogWindow::HandleDialogKey(const QKeyEvent& event, const QtControl* co
     case Qt::Key_Escape:
         if (!plain)
             return false;
+        if (IsStopEscapeAgain(event))
+            return true;  // the stop it repeats has been done
         Route([this] { AfxUserPressEscape(m_state); });
         return true;
     case Qt::Key_Space:

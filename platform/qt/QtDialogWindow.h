@@ -13,9 +13,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBackend;
+class QKeyEvent;
 class QPainter;
 class QtControl;
 
@@ -101,6 +103,8 @@ private:
     void TakeInputOfTheStop();
     bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
     bool IsStopRequest(const QObject* receiver, const QEvent& event) const;
+    // Escape pressed again as quickly as a double click after the Escape that stopped a command.
+    bool IsStopEscapeAgain(const QKeyEvent& escape);
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
     // A key that is the shortcut of a system menu entry chooses the entry.
     bool HandleMenuShortcut(const QKeyEvent& event);
@@ -119,5 +123,8 @@ private:
     bool m_bFlushScheduled = false;
     bool m_bCloseRequested = false;
     bool m_bStopRequested = false;
+    // When the last Escape that asked to stop was pressed (the key's own time): pressed again
+    // within a double click's time, Escape is the same request and does not close the window.
+    std::optional<quint64> m_stopEscapeTime;
     QPainter* m_painter = nullptr;  // while painting
 };

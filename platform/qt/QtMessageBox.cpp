@@ -25,7 +25,7 @@ int ShowQtMessageBox(QWidget* owner, const CString& text, const CString& caption
     const bool question = (type & MB_TYPEMASK) == MB_YESNO;
     QMessageBox box(IconOf(type), QString::fromUtf8(caption.GetString(), caption.GetLength()),
                     QString::fromUtf8(text.GetString(), text.GetLength()),
-                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok), owner);
     if (question) {
         box.setDefaultButton((type & MB_DEFMASK) == MB_DEFBUTTON2 ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);

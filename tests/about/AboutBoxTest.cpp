@@ -240,7 +240,7 @@ TEST_F(AboutBoxTest, InGermanTheItemNamesAndTheProgramsCommentsAreGerman)
     {
         QtDialogWindow& window = OpenAbout(Sample("private_special").c_str());
         const AboutView view = Look(window);
-        EXPECT_EQ(view.names, germanNames + QStringList{"Privater Build", "Spezieller Build"});
+        EXPECT_EQ(view.names, germanNames + QStringList({"Privater Build", "Spezieller Build"}));
         EXPECT_EQ(view.value, "Archive edition");
     }
     {

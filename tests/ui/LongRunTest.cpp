@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QStyleHints>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -256,33 +258,63 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
     }
 }
 
-// A second Escape, pressed because the first seemed slow, that comes while the stop is still
-// under way only stops too: the window stays with the lines so far. Once the run has stopped,
-// Escape leaves as ever.
-TEST_F(LongRunTest, AnEscapeWhileTheStopIsUnderWayOnlyStops)
+// A second Escape, pressed because the first seemed slow, only stops too: one that comes while
+// the stop is still under way, and one pressed as quickly after the first as a double click once
+// the run has stopped. Later, Escape leaves as ever. (The keys carry the times they were pressed.)
+TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
 {
     m_tree.Write("a-small", "abc");
     WriteBigFile("b-big", off_t(1) << 30);
-    Open();
-    Select(m_tree.Root());
-    Click(IDC_CRC_UNKNOWN);
-    bool secondQueued = false;
-    m_backend->onStopSeen = [&] {
-        if (!secondQueued)
-            QueueKey(m_window, Qt::Key_Escape);
-        secondQueued = true;
+    const ulong doubleClick = static_cast<ulong>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const ulong pressed = 1000000;  // when the first Escape was pressed
+    auto escapeAt = [this](ulong time) {
+        QWindow* window = m_window->windowHandle();
+        QWindowSystemInterface::handleKeyEvent<Queued>(window, time, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QWindowSystemInterface::handleKeyEvent<Queued>(window, time, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     };
-    RunAndDuring(1 << 20, [this] { QueueKey(m_window, Qt::Key_Escape); });
-    m_backend->onStopSeen = nullptr;
-    ASSERT_TRUE(secondQueued);
-    QCoreApplication::processEvents();
-
-    EXPECT_FALSE(m_dialog->IsEnded());
-    const std::vector<std::string> lines = ShownLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "The run was stopped after 1 of 2 files.");
-    QTest::keyClick(Control(IDOK), Qt::Key_Escape);
-    EXPECT_TRUE(m_dialog->IsEnded());
+    struct Case
+    {
+        const char* name;
+        std::optional<ulong> duringStop;  // a second Escape that comes while the stop is under way
+        std::optional<ulong> afterStop;   // one that comes once the run has stopped
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a second Escape, late, while the stop is under way", pressed + 10 * doubleClick, std::nullopt, false},
+        {"a second Escape 0.3 s later, after the stop", std::nullopt, pressed + 300, false},
+        {"a second Escape a double click's time later", std::nullopt, pressed + doubleClick, false},
+        {"a later Escape leaves", std::nullopt, pressed + doubleClick + 1, true},
+    };
+    for (const Case& c : cases) {
+        Open();
+        Select(m_tree.Root());
+        Click(IDC_CRC_UNKNOWN);
+        bool seen = false;
+        m_backend->onStopSeen = [&] {
+            if (!seen && c.duringStop)
+                escapeAt(*c.duringStop);
+            seen = true;
+        };
+        RunAndDuring(1 << 20, [&] { escapeAt(pressed); });
+        m_backend->onStopSeen = nullptr;
+        ASSERT_TRUE(seen) << c.name;
+        QCoreApplication::processEvents();
+        const std::vector<std::string> lines = ShownLines();
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[1], "The run was stopped after 1 of 2 files.") << c.name;
+        EXPECT_FALSE(m_dialog->IsEnded()) << c.name;
+        if (c.afterStop) {
+            escapeAt(*c.afterStop);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(m_dialog->IsEnded(), c.ends) << c.name;
+        // Escape is the way out again.
+        if (!m_dialog->IsEnded()) {
+            escapeAt(pressed + 100 * doubleClick);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
+        }
+    }
 }
 
 TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)

@@ -343,8 +343,9 @@ TEST_F(MainWindowTest, SystemMenuShowsCloseAndTheProgramsEntries)
         for (int i = 0; i < menu->childCount(); ++i) {
             QAccessibleInterface* entry = menu->child(i);
             EXPECT_FALSE(entry->text(QAccessible::Name).contains(QLatin1Char('\t')));
-            if (entry->text(QAccessible::Name) == QStringLiteral("Copy Results"))
+            if (entry->text(QAccessible::Name) == QStringLiteral("Copy Results")) {
                 EXPECT_EQ(entry->text(QAccessible::Accelerator), QStringLiteral("Ctrl+C"));
+            }
         }
         for (const QAction* action : popup->actions()) {
             EXPECT_FALSE(action->text().contains(QLatin1Char('\t'))) << action->text().toStdString();

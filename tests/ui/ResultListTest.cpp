@@ -136,12 +136,13 @@ TEST_F(ResultListTest, CtrlCCopiesWhereverTheFocusIsButInTheExpectedCrcField)
         expected += QString::fromStdString(line) + QLatin1Char('\n');
     ASSERT_EQ(ShownLines().size(), 6u);
 
-    // The run left the focus on Compute CRC; Tab then walks every tab stop back to it, and a
-    // click puts it on a radio button, which has none.
-    const UINT controls[] = {IDOK, IDCANCEL, IDC_RESULT_LIST, IDC_SELECT_DIRECTORY, IDC_PRINT_RESULTS,
-                             IDC_CRC_UNKNOWN, IDC_EXPECTED_CRC, IDOK, IDC_WHOLE_DISK};
+    // The run left the focus on Compute CRC; Tab then walks every tab stop back to it (the
+    // chosen mode among them), and a click puts it on the other radio button.
+    const UINT controls[] = {IDOK,           IDCANCEL,         IDC_RESULT_LIST, IDC_SELECT_DIRECTORY,
+                             IDC_PRINT_RESULTS, IDC_CRC_UNKNOWN, IDC_WHOLE_DISK,  IDC_EXPECTED_CRC,
+                             IDOK,           IDC_FILE_BY_FILE};
     for (const UINT id : controls) {
-        if (id == IDC_WHOLE_DISK)
+        if (id == IDC_FILE_BY_FILE)
             Click(id);
         ASSERT_EQ(QApplication::focusWidget(), Control(id)) << id;
         QApplication::clipboard()->clear();
