@@ -291,6 +291,9 @@ TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
         Click(IDC_CRC_UNKNOWN);
         bool seen = false;
         m_backend->onStopSeen = [&] {
+            // From here the screen is not brought up to date until the run has ended, as when
+            // the stop takes its time (threads finishing their reads): the key waits meanwhile.
+            m_backend->SetDisplayUpdateInterval(1000000);
             if (!seen && c.duringStop)
                 escapeAt(*c.duringStop);
             seen = true;
