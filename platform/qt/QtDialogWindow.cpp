@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyleHints>
 #include <QTimer>
 
 #include <utility>
@@ -214,10 +213,9 @@ void QtDialogWindow::TakeInputOfTheStop()
 bool QtDialogWindow::IsStopEscapeAgain(const QKeyEvent& escape)
 {
     const std::optional<quint64> stopTime = std::exchange(m_stopEscapeTime, std::nullopt);
-    const auto doubleClick = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    if (!stopTime || escape.timestamp() < *stopTime || escape.timestamp() - *stopTime > doubleClick)
+    if (!stopTime || escape.timestamp() < *stopTime || escape.timestamp() - *stopTime > kStopEscapeRepeatMs)
         return false;
-    m_stopEscapeTime = escape.timestamp();  // a third press as quick is the same request too
+    m_stopEscapeTime = escape.timestamp();  // a third press as soon is the same request too
     return true;
 }
 

@@ -69,6 +69,9 @@ public:
     void InputWhileBusy(const QObject* receiver, const QEvent& event);
     void ClickedWhileBusy(const WindowState& control) override;
     bool IsCloseRequested() const { return m_bCloseRequested; }
+    // How long after the Escape that stopped a command another Escape still means that stop: a
+    // person who pressed again because the first seemed slow has not yet seen the run stop.
+    static constexpr quint64 kStopEscapeRepeatMs = 1000;
     bool IsStopRequested() const { return m_bStopRequested || m_bCloseRequested; }
 
     // A list view is behind its lines: it catches up when the screen is next brought up to date.
@@ -103,7 +106,7 @@ private:
     void TakeInputOfTheStop();
     bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
     bool IsStopRequest(const QObject* receiver, const QEvent& event) const;
-    // Escape pressed again as quickly as a double click after the Escape that stopped a command.
+    // Escape pressed again soon after the Escape that stopped a command (kStopEscapeRepeatMs).
     bool IsStopEscapeAgain(const QKeyEvent& escape);
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
     // A key that is the shortcut of a system menu entry chooses the entry.
@@ -124,7 +127,7 @@ private:
     bool m_bCloseRequested = false;
     bool m_bStopRequested = false;
     // When the last Escape that asked to stop was pressed (the key's own time): pressed again
-    // within a double click's time, Escape is the same request and does not close the window.
+    // within kStopEscapeRepeatMs of it, Escape is the same request and does not close the window.
     std::optional<quint64> m_stopEscapeTime;
     QPainter* m_painter = nullptr;  // while painting
 };

@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QStyleHints>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -259,13 +258,13 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
 }
 
 // A second Escape, pressed because the first seemed slow, only stops too: one that comes while
-// the stop is still under way, and one pressed as quickly after the first as a double click once
-// the run has stopped. Later, Escape leaves as ever. (The keys carry the times they were pressed.)
+// the stop is still under way, and one pressed within a second of the first once the run has
+// stopped. Later, Escape leaves as ever. (The keys carry the times they were pressed.)
 TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
 {
     m_tree.Write("a-small", "abc");
     WriteBigFile("b-big", off_t(1) << 30);
-    const ulong doubleClick = static_cast<ulong>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const ulong soon = QtDialogWindow::kStopEscapeRepeatMs;
     const ulong pressed = 1000000;  // when the first Escape was pressed
     auto escapeAt = [this](ulong time) {
         QWindow* window = m_window->windowHandle();
@@ -280,10 +279,10 @@ TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
         bool ends;
     };
     const Case cases[] = {
-        {"a second Escape, late, while the stop is under way", pressed + 10 * doubleClick, std::nullopt, false},
+        {"a second Escape, late, while the stop is under way", pressed + 10 * soon, std::nullopt, false},
         {"a second Escape 0.3 s later, after the stop", std::nullopt, pressed + 300, false},
-        {"a second Escape a double click's time later", std::nullopt, pressed + doubleClick, false},
-        {"a later Escape leaves", std::nullopt, pressed + doubleClick + 1, true},
+        {"a second Escape a second later", std::nullopt, pressed + soon, false},
+        {"a later Escape leaves", std::nullopt, pressed + soon + 1, true},
     };
     for (const Case& c : cases) {
         Open();
@@ -313,7 +312,7 @@ TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
         EXPECT_EQ(m_dialog->IsEnded(), c.ends) << c.name;
         // Escape is the way out again.
         if (!m_dialog->IsEnded()) {
-            escapeAt(pressed + 100 * doubleClick);
+            escapeAt(pressed + 100 * soon);
             QCoreApplication::processEvents();
             EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
         }
