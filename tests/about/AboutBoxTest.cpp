@@ -226,7 +226,7 @@ TEST_F(AboutBoxTest, InGermanTheItemNamesAndTheProgramsCommentsAreGerman)
 {
     AfxSetResourceLanguages({"de_DE"}, true);
     const QStringList germanNames = {"Sprache",      "Firma",         "Produktname",              "Produktversion",
-                                     "Marken",       "Interner Name", "Ursprünglicher Dateiname", "Kommentare"};
+                                     "Marken",       "Interner Name", "Originaldateiname", "Kommentare"};
     {
         QtDialogWindow& window = OpenAbout();
         const AboutView view = Look(window);

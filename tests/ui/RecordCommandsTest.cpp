@@ -361,7 +361,7 @@ TEST_F(RecordCommandsTest, TheSha256RecordReadsTheFilesAgainAndTheToolFindsTheTr
             m_window->windowHandle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     });
     EXPECT_FALSE(std::filesystem::exists(record));
-    EXPECT_EQ(std::string(State(IDC_PROGRESS)->text.View()), "Record not saved: reading the files again was stopped.");
+    EXPECT_EQ(std::string(State(IDC_PROGRESS)->text.View()), "Record not saved:\nreading the files again was stopped.");
     EXPECT_TRUE(m_backend->m_messages.empty());
     EXPECT_FALSE(m_dialog->IsEnded());
 }
