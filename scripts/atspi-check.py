@@ -6,6 +6,7 @@ sets up the display, the buses and a directory to check.
 Usage: atspi-check.py DIRECTORY EXPECTED_CRC FILE_COUNT
 """
 import os
+import subprocess
 import sys
 import time
 import warnings
@@ -22,6 +23,7 @@ directory, expected_crc, file_count = sys.argv[1], sys.argv[2], int(sys.argv[3])
 listen_seconds = float(os.environ.get("ATSPI_CHECK_LISTEN", "0"))
 failures = []
 heard = []  # (role, text) of every notification that appeared
+menus_shown = []  # every menu that appeared
 
 
 def check(condition, what):
@@ -93,6 +95,9 @@ def labelled_by(obj):
 def on_showing(event):
     if event.detail1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
         heard.append(event.source.get_name())
+    # A menu is no child of the program on the bus: a screen reader learns of it as it shows.
+    if event.detail1 and event.source.get_role() in (Atspi.Role.POPUP_MENU, Atspi.Role.MENU):
+        menus_shown.append(event.source)
 
 
 def find_window():
@@ -175,38 +180,24 @@ do_action(file_by_file, "Toggle")
 wait_for(lambda: not enabled(field))
 compute_and_listen("Total Files = %d" % file_count)
 
-# The folder picker's tree has a name; Cancel closes it.
-do_action(one(window, "push button", "Select Directory"), "Press")
 app = window.get_parent()
-wait_for(lambda: find(app, "dialog", "Browse for Folder", depth=1))
-pickers = find(app, "dialog", "Browse for Folder", depth=1)
-check(len(pickers) == 1, "Select Directory opens the folder picker")
-if pickers:
-    trees = find(pickers[0], "tree") + find(pickers[0], "tree table")
-    check(len(trees) == 1 and trees[0].get_name() == "Select Directory for CRC calculation.",
-          "the folder tree is named by the picker's prompt")
-    do_action(one(pickers[0], "push button", "Cancel"), "Press")
-    wait_for(lambda: not find(app, "dialog", "Browse for Folder", depth=1))
 
 
-def press_keys(*keysyms):
-    """Presses the keys together (modifiers first) and lets them go, as a person does."""
-    for keysym in keysyms:
-        Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.PRESSRELEASE if len(keysyms) == 1
-                                      else Atspi.KeySynthType.PRESS)
-    if len(keysyms) > 1:
-        for keysym in reversed(keysyms):
-            Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.RELEASE)
+def press_shift_f10():
+    """Shift+F10, as a person presses it on the keyboard (xdotool: the accessibility bus's own
+    key synthesis does not reach a window without a window manager to focus it)."""
+    subprocess.run(["xdotool", "search", "--name", "^Quenvik Calculation", "windowfocus", "--sync",
+                    "key", "shift+F10"], check=False)
 
 
 def open_window_menu():
     """The window's menu by Shift+F10, as a screen reader user opens it."""
     results.get_component_iface().grab_focus()
     wait_for(lambda: has_state(results, Atspi.StateType.FOCUSED))
-    press_keys(0xFFE1, 0xFFC7)  # Shift_L, F10
-    wait_for(lambda: find(app, "popup menu", depth=1) or find(app, "menu", depth=1))
-    menus = find(app, "popup menu", depth=1) + find(app, "menu", depth=1)
-    return menus[0] if menus else None
+    menus_shown.clear()
+    press_shift_f10()
+    wait_for(lambda: menus_shown)
+    return menus_shown[0] if menus_shown else None
 
 
 # The window's menu: named, its entries by their names alone (the shortcut apart).
@@ -233,6 +224,19 @@ if menu is not None:
               "the About box's item list is named \"Item name:\" (%r)" % [i.get_name() for i in items])
         do_action(one(boxes[0], "push button", "OK"), "Press")
         wait_for(lambda: not [d for d in find(app, "dialog", depth=1) if d.get_name().startswith("About ")])
+
+# The folder picker's tree has a name; Cancel closes it.
+do_action(one(window, "push button", "Select Directory"), "Press")
+wait_for(lambda: find(app, "dialog", "Browse for Folder", depth=1))
+pickers = find(app, "dialog", "Browse for Folder", depth=1)
+check(len(pickers) == 1, "Select Directory opens the folder picker")
+if pickers:
+    trees = find(pickers[0], "tree") + find(pickers[0], "tree table")
+    check(len(trees) == 1 and trees[0].get_name() == "Select Directory for CRC calculation.",
+          "the folder tree is named by the picker's prompt")
+    do_action(one(pickers[0], "push button", "Cancel"), "Press")
+    wait_for(lambda: not find(app, "dialog", "Browse for Folder", depth=1))
+
 
 # Press on Stop during a long run stops it, and the window stays with the lines so far.
 big = os.path.join(directory, "zz-long.bin")

@@ -19,7 +19,7 @@ packages=(
 for option in "$@"; do
   case $option in
     --bench) packages+=(libbenchmark-dev hyperfine time clang libclang-rt-14-dev) ;;
-    --atspi) packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11) ;;
+    --atspi) packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11 xdotool) ;;
     --orca) packages+=(orca) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
   esac

@@ -50,7 +50,16 @@ std::optional<UINT> RunQtSystemMenu(const WindowState& dialog, QWidget* parent, 
         action->setData(item.id);
         action->setEnabled(!(item.flags & MF_GRAYED));
     }
+    // An assistive tool's Press triggers an entry without the menu's own choosing: it counts
+    // as the choice too, and closes the menu.
+    const QAction* triggered = nullptr;
+    QObject::connect(&menu, &QMenu::triggered, &menu, [&](const QAction* action) {
+        triggered = action;
+        menu.close();
+    });
     const QAction* chosen = menu.exec(globalPosition);
+    if (!chosen)
+        chosen = triggered;
     if (!chosen)
         return std::nullopt;
     return chosen->data().toUInt();
