@@ -3,8 +3,9 @@
 // every line on the clipboard, and lines that could pass for others shown escaped everywhere.
 #include "tests/ui/MainWindowFixture.h"
 
-#include <QAccessible>
 #include <QContextMenuEvent>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -104,6 +105,19 @@ TEST_F(ResultListTest, CopyResultsPutsEveryLineOnTheClipboard)
         {"Shift+F10",
          [&] {
              chooseCopyResults();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+         }},
+        // A screen reader's Press on the entry, which the menu itself does not choose.
+        {"a screen reader's Press on the entry",
+         [&] {
+             QTimer::singleShot(0, [] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 ASSERT_NE(menu, nullptr) << "no system menu";
+                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(menu);
+                 for (int i = 0; i < accessible->childCount(); ++i)
+                     if (accessible->child(i)->text(QAccessible::Name) == QStringLiteral("Copy Results"))
+                         accessible->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             });
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
          }},
     };
