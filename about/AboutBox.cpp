@@ -1,16 +1,35 @@
 // CVersionAboutDlg as a dialog: the About box of template 103.
 #include "about/VersionAboutDlg.h"
+#include "platform/core/MessageCatalogue.h"
+
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CVersionAboutDlg, CDialog)
 ON_LBN_SELCHANGE(IDC_ITEM_LIST, OnSelchangeItemList)
 END_MESSAGE_MAP()
 
 namespace {
-// The items every About box lists; "PrivateBuild" and "SpecialBuild" follow when flagged.
-const LPCTSTR kItemNames[] = {
-    "Language",        "CompanyName",  "ProductName",      "ProductVersion",
-    "LegalTrademarks", "InternalName", "OriginalFilename", "Comments",
+// The items every About box lists, by the names the version record gives them, and as the list
+// shows them in the user's language; "PrivateBuild" and "SpecialBuild" follow when flagged.
+struct AboutItem
+{
+    LPCTSTR key;
+    LPCTSTR shown;
 };
+
+std::vector<AboutItem> ItemsListed()
+{
+    return {
+        {"Language", AfxTranslate("Language")},
+        {"CompanyName", AfxTranslate("CompanyName")},
+        {"ProductName", AfxTranslate("ProductName")},
+        {"ProductVersion", AfxTranslate("ProductVersion")},
+        {"LegalTrademarks", AfxTranslate("LegalTrademarks")},
+        {"InternalName", AfxTranslate("InternalName")},
+        {"OriginalFilename", AfxTranslate("OriginalFilename")},
+        {"Comments", AfxTranslate("Comments")},
+    };
+}
 }  // namespace
 
 void CVersionAboutDlg::DoDataExchange(CDataExchange* pDX)
@@ -28,8 +47,11 @@ void CVersionAboutDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CVersionAboutDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (LPCTSTR name : kItemNames)
-        m_lbItems.AddString(name);
+    m_itemKeys.clear();
+    for (const AboutItem& item : ItemsListed()) {
+        m_lbItems.AddString(item.shown);
+        m_itemKeys.emplace_back(item.key);
+    }
     EnsureLoaded();
     SetWindowText(m_szTitle);
     UpdateData(FALSE);
@@ -40,18 +62,25 @@ BOOL CVersionAboutDlg::OnInitDialog()
 void CVersionAboutDlg::FillItemList()
 {
     // Also after a read that stopped early, with whatever flags it got.
-    if (m_dwFileFlags & VS_FF_PRIVATEBUILD)
-        m_lbItems.AddString("PrivateBuild");
-    if (m_dwFileFlags & VS_FF_SPECIALBUILD)
-        m_lbItems.AddString("SpecialBuild");
+    if (m_dwFileFlags & VS_FF_PRIVATEBUILD) {
+        m_lbItems.AddString(AfxTranslate("PrivateBuild"));
+        m_itemKeys.emplace_back("PrivateBuild");
+    }
+    if (m_dwFileFlags & VS_FF_SPECIALBUILD) {
+        m_lbItems.AddString(AfxTranslate("SpecialBuild"));
+        m_itemKeys.emplace_back("SpecialBuild");
+    }
 
     const int nCount = m_lbItems.GetCount();
     if (m_bLoaded) {
         m_lbItems.SetItemData(0, reinterpret_cast<LPARAM>(m_szLanguage));
+        // Queried by the record's own names, whatever the list shows. The program's own texts
+        // (its comments) in the user's language, as the rest of the box is.
         for (int i = 1; i < nCount; ++i) {
-            CString strName;
-            m_lbItems.GetText(i, strName);
-            m_lbItems.SetItemData(i, reinterpret_cast<LPARAM>(QueryString(strName)));
+            LPCTSTR value = QueryString(m_itemKeys[static_cast<std::size_t>(i)]);
+            if (value && m_bOwnFile)
+                value = AfxTranslate(value);
+            m_lbItems.SetItemData(i, reinterpret_cast<LPARAM>(value));
         }
     }
     // Selecting by program sends no notification.
@@ -68,6 +97,6 @@ void CVersionAboutDlg::OnSelchangeItemList()
         return;
     const auto pszValue = reinterpret_cast<LPCTSTR>(m_lbItems.GetItemData(nSelected));
     GetDlgItem(IDC_ITEM_VALUE)->EnableWindow(pszValue != nullptr);
-    m_strValue = pszValue ? pszValue : "[none]";
+    m_strValue = pszValue ? pszValue : AfxTranslate("[none]");
     UpdateData(FALSE);
 }

@@ -8,7 +8,7 @@
 
 CVersionAboutDlg::CVersionAboutDlg(LPCTSTR pszFilePath, LPCTSTR pszName, CWnd* pParent)
     : CDialog(IDD, pParent), m_bLoaded(FALSE), m_szTitle(), m_szFilePath(), m_szPrefix(), m_dwFileFlags(0),
-      m_pVersionData(nullptr), m_szLanguage()
+      m_pVersionData(nullptr), m_szLanguage(), m_bOwnFile(pszFilePath == nullptr)
 {
     if (pszFilePath) {
         // A path that does not fit is not cut: a shorter path would name another file.

@@ -5,6 +5,8 @@
 #include "platform/Afx.h"
 #include "res/resource.h"
 
+#include <vector>
+
 class CVersionAboutDlg : public CDialog
 {
 public:
@@ -35,6 +37,10 @@ public:
     DWORD m_dwFileFlags;
     BYTE* m_pVersionData;  // the record's copy; the list's item values point into it
     char m_szLanguage[50];
+    // The record's names of the listed items, in the list's order (the list shows them translated).
+    std::vector<CString> m_itemKeys;
+    // The program's own file (no path given): its texts are the program's, and translated.
+    bool m_bOwnFile;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

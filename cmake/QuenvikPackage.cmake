@@ -25,10 +25,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUENVIK_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUENVIK_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no binary links: the report's font (metric-compatible Arial).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-# Completion in bash; Qt's own texts (standard buttons, the Print dialog) in the user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, qt6-translations-l10n")
+# What no binary links: the report's font (metric-compatible Arial), and Qt's own texts (the
+# standard buttons, the Save, Open and Print dialogs, the names of keys in menus) in the user's
+# language, without which those parts of a translated window stay English.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+# Completion in bash.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
 set(CPACK_STRIP_FILES ON)
 # Debian's own files beside what the installation puts in place: compressed man pages, the
 # copyright and the changelog.

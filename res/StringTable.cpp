@@ -35,7 +35,7 @@ extern const StringResource g_stringTable[] = {
     {IDS_TREE_NOT_WHOLE, "The tree could not be compared whole: some files could not be read."},
     {IDS_SAVE_RECORD, "&Save Record..."},
     {IDS_COMPARE_WITH_RECORD, "Co&mpare with Record..."},
-    {IDS_RECORD_FILTER, "Quenvik records (*.qvr)|*.qvr|All files (*)|*||"},
+    {IDS_RECORD_FILTER, "Quenvik records (*.qvr)|*.qvr|Quenvik records with SHA-256 (*.qvr)|*.qvr|All files (*)|*||"},
     {IDS_RECORD_NOT_READ, "The record %s cannot be used: %s"},
     {IDS_RECORD_NOT_WRITTEN, "The record %s was not written: %s"},
     {IDS_COMPARE_HEADER, "%s, compared with the record of %s made %s"},
@@ -47,6 +47,12 @@ extern const StringResource g_stringTable[] = {
     {IDS_CHECKSUMS_NOT_READ, "The checksum file %s cannot be used: %s"},
     {IDS_CHECKSUMS_HEADER, "%s, checked against %s"},
     {IDS_CRC_SAME_FILES_DIFFER, "The cumulative CRC is the record's, but files differ."},
+    {IDS_RECORD_SAVED, "Record saved: %s\nin %s"},
+    {IDS_RECORD_INSIDE_TREE,
+     "%s lies inside the tree it records, %s: the next compare will list the record as a new file. Save it there all the same?"},
+    {IDS_RECORD_NOT_SAVED_STOPPED, "Record not saved:\nreading the files again was stopped."},
+    {IDS_RECORD_TREE_CHANGED,
+     "The files were read again for their SHA-256, and the tree is no longer as the list shows it: %i files with the cumulative CRC %s then, %i files with %s now. The record holds the tree as it was read now."},
 
     // File errors: 61856 + cause (61871: a file that changed while it was read; 61872 to 61875: a name that led to something else than a file); 61446 names a file without a name.
     {61446, "an unnamed file"},

@@ -6,6 +6,7 @@ sets up the display, the buses and a directory to check.
 Usage: atspi-check.py DIRECTORY EXPECTED_CRC FILE_COUNT
 """
 import os
+import subprocess
 import sys
 import time
 import warnings
@@ -22,6 +23,7 @@ directory, expected_crc, file_count = sys.argv[1], sys.argv[2], int(sys.argv[3])
 listen_seconds = float(os.environ.get("ATSPI_CHECK_LISTEN", "0"))
 failures = []
 heard = []  # (role, text) of every notification that appeared
+menus_shown = []  # every menu that appeared
 
 
 def check(condition, what):
@@ -93,6 +95,9 @@ def labelled_by(obj):
 def on_showing(event):
     if event.detail1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
         heard.append(event.source.get_name())
+    # A menu is no child of the program on the bus: a screen reader learns of it as it shows.
+    if event.detail1 and event.source.get_role() in (Atspi.Role.POPUP_MENU, Atspi.Role.MENU):
+        menus_shown.append(event.source)
 
 
 def find_window():
@@ -175,9 +180,53 @@ do_action(file_by_file, "Toggle")
 wait_for(lambda: not enabled(field))
 compute_and_listen("Total Files = %d" % file_count)
 
+app = window.get_parent()
+
+
+def press_shift_f10():
+    """Shift+F10, as a person presses it on the keyboard (xdotool: the accessibility bus's own
+    key synthesis does not reach a window without a window manager to focus it)."""
+    subprocess.run(["xdotool", "search", "--name", "^Quenvik Calculation", "windowfocus", "--sync",
+                    "key", "shift+F10"], check=False)
+
+
+def open_window_menu():
+    """The window's menu by Shift+F10, as a screen reader user opens it."""
+    results.get_component_iface().grab_focus()
+    wait_for(lambda: has_state(results, Atspi.StateType.FOCUSED))
+    menus_shown.clear()
+    press_shift_f10()
+    wait_for(lambda: menus_shown)
+    return menus_shown[0] if menus_shown else None
+
+
+# The window's menu: named, its entries by their names alone (the shortcut apart).
+menu = open_window_menu()
+check(menu is not None, "Shift+F10 opens the window's menu")
+if menu is not None:
+    check(menu.get_name() == "Window Menu", "the menu is named \"Window Menu\" (named %r)" % menu.get_name())
+    entries = [item for item in children(menu) if item is not None and item.get_role_name() == "menu item"]
+    names = [item.get_name() for item in entries]
+    check("Copy Results" in names and "About Quenvik..." in names and not any("\t" in n for n in names),
+          "the menu's entries are named without their shortcuts (%r)" % names)
+    about = [item for item in entries if item.get_name() == "About Quenvik..."]
+    if about:
+        do_action(about[0], about[0].get_action_iface().get_action_name(0))
+    wait_for(lambda: find(app, "dialog", depth=1) and len(find(app, "dialog", depth=1)) > 1)
+    boxes = [d for d in find(app, "dialog", depth=1) if d.get_name().startswith("About ")]
+    check(len(boxes) == 1, "About Quenvik... opens the About box")
+    if boxes:
+        value = find(boxes[0], "text")
+        check(len(value) == 1 and value[0].get_name() == "Value:",
+              "the About box's value field is named \"Value:\" (%r)" % [v.get_name() for v in value])
+        items = find(boxes[0], "list") + find(boxes[0], "table") + find(boxes[0], "tree table")
+        check(len(items) == 1 and items[0].get_name() == "Item name:",
+              "the About box's item list is named \"Item name:\" (%r)" % [i.get_name() for i in items])
+        do_action(one(boxes[0], "push button", "OK"), "Press")
+        wait_for(lambda: not [d for d in find(app, "dialog", depth=1) if d.get_name().startswith("About ")])
+
 # The folder picker's tree has a name; Cancel closes it.
 do_action(one(window, "push button", "Select Directory"), "Press")
-app = window.get_parent()
 wait_for(lambda: find(app, "dialog", "Browse for Folder", depth=1))
 pickers = find(app, "dialog", "Browse for Folder", depth=1)
 check(len(pickers) == 1, "Select Directory opens the folder picker")
@@ -187,6 +236,25 @@ if pickers:
           "the folder tree is named by the picker's prompt")
     do_action(one(pickers[0], "push button", "Cancel"), "Press")
     wait_for(lambda: not find(app, "dialog", "Browse for Folder", depth=1))
+
+
+# Press on Stop during a long run stops it, and the window stays with the lines so far.
+big = os.path.join(directory, "zz-long.bin")
+with open(big, "wb") as out:
+    out.truncate(64 << 30)  # sparse: long to read, nothing on the disk
+do_action(compute, "Press")
+wait_for(lambda: find(window, "push button", "Stop"), 20)
+stop = find(window, "push button", "Stop")
+check(len(stop) == 1, "during the run Compute CRC reads Stop")
+if stop:
+    pump(0.5)
+    do_action(stop[0], "Press")
+    wait_for(lambda: find(window, "push button", "Compute CRC"), 20)
+    lines = [results.get_child_at_index(i).get_name() for i in range(results.get_child_count())]
+    check(bool(lines) and lines[-1] == "The run was stopped after 3 of 4 files.",
+          "Press on Stop stops the run and keeps the window (last line %r)" % (lines[-1] if lines else None))
+    check(find_window() is not None, "the window is still there")
+os.remove(big)
 
 listener.deregister("object:state-changed:showing")
 print("atspi-check: %s" % ("all checks passed" if not failures else "%d check(s) FAILED" % len(failures)))

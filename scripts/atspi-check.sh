@@ -11,7 +11,12 @@
 #     last result line (a notification appears with it): the cumulative CRC, then, with the
 #     expected CRC typed into the field, "Cumulative CRC Matches!", then the file count in
 #     File by File mode;
-#   - opens Select Directory and checks that the folder tree has a name.
+#   - opens Select Directory and checks that the folder tree has a name;
+#   - opens the window's menu with Shift+F10 and checks its name and that its entries are named
+#     without their shortcuts, then opens the About box from it and checks the names of its
+#     value field and item list;
+#   - adds a long (sparse) file, presses "Compute CRC", then "Stop" with the Press action, and
+#     checks that the run stopped with its lines and the window stayed.
 # With --orca, Orca runs too (speech off, its debug log kept) and the verdicts must be among
 # what it would have spoken.
 #

@@ -9,6 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libicu-dev libssl-dev libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
+  qt6-translations-l10n
   libx11-dev fonts-liberation
   xvfb xauth poppler-utils
   rhash cksfv strace
@@ -18,7 +19,7 @@ packages=(
 for option in "$@"; do
   case $option in
     --bench) packages+=(libbenchmark-dev hyperfine time clang libclang-rt-14-dev) ;;
-    --atspi) packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11) ;;
+    --atspi) packages+=(at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11 xdotool) ;;
     --orca) packages+=(orca) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
   esac

@@ -4,6 +4,7 @@
 # then translate the new msgstr entries; the build compiles the catalogues.
 #   the resource module's tables (strings, dialog templates, the layer's strings, --help): every text
 #   code elsewhere: the texts in AfxTranslate("...")
+#   the version record: its comments
 #   the desktop entry and the metainfo: their names, summaries and descriptions
 # Usage: scripts/update-translations.sh
 set -euo pipefail
@@ -24,6 +25,14 @@ without_empty_warnings xgettext "${common[@]}" --language=C++ --extract-all --ex
 xgettext "${common[@]}" --join-existing --language=C++ --keyword= --keyword=AfxTranslate --keyword=Translated:1 -o "$pot" "${code[@]}"
 xgettext "${common[@]}" --join-existing --language=Desktop -o "$pot" res/quenvik.desktop.in
 xgettext "${common[@]}" --join-existing --its=/usr/share/gettext/its/metainfo.its -o "$pot" res/quenvik.metainfo.xml.in
+# The version record's comments, which the About box shows in the user's language: its VALUE
+# line, read as the call that translates it, under the record source's own name.
+record_texts=$(mktemp -d)
+trap 'rm -rf "$record_texts"' EXIT
+mkdir -p "$record_texts/res"
+sed -n 's/^VALUE Comments *\(".*"\)$/AfxTranslate(\1);/p' res/quenvik.version.in >"$record_texts/res/quenvik.version.in"
+xgettext "${common[@]}" --join-existing --language=C++ --keyword= --keyword=AfxTranslate --directory="$record_texts" \
+    -o "$pot" res/quenvik.version.in
 # A MIME type description, when the program declares one.
 for mime in res/*mime*.xml*; do
     [[ -e $mime ]] && xgettext "${common[@]}" --join-existing --its=/usr/share/gettext/its/shared-mime-info.its -o "$pot" "$mime"

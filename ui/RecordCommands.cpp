@@ -5,6 +5,7 @@
 
 #include "platform/core/CUserException.h"
 #include "platform/core/LineEscape.h"
+#include "platform/core/MessageCatalogue.h"
 #include "ui/ResultShower.h"
 #include "ui/RunControls.h"
 #include "verify/ComputeRun.h"
@@ -15,11 +16,14 @@
 #include "verify/records/OutputFile.h"
 #include "verify/records/RunRecorder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 namespace {
 constexpr char kRecordExtension[] = "qvr";
+// The Save dialog's file type of a record with each file's SHA-256 (IDS_RECORD_FILTER).
+constexpr int kSha256RecordType = 2;
 
 // The proposed name of a record: the directory's last part and the extension ("disc.qvr").
 CString RecordFileName(const CString& directory)
@@ -43,13 +47,28 @@ void ShowRecordMessage(UINT format, const CString& path, const std::string& reas
     text.Format(pattern, EscapeResultLine(path.View()).c_str(), reason.c_str());
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
+// Whether the file `path` is to lie in the tree of `directory`: its folder, links followed, is
+// the directory or one below it.
+bool LiesInTree(const CString& path, const CString& directory)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(path.GetString(), error).parent_path(), error);
+    if (error)
+        return false;
+    const fs::path tree = fs::canonical(directory.GetString(), error);
+    if (error)
+        return false;
+    return std::mismatch(tree.begin(), tree.end(), folder.begin(), folder.end()).first == tree.end();
+}
+
 // Whether `directory` is a folder a compare or check can read; a message when it is not.
 bool IsFolderToCompare(const CString& directory)
 {
     std::error_code error;
     if (std::filesystem::is_directory(directory.GetString(), error))
         return true;
-    ShowRecordMessage(IDS_ARGUMENT_NOT_USABLE, directory, "not a folder that can be read");
+    ShowRecordMessage(IDS_ARGUMENT_NOT_USABLE, directory, AfxTranslate("not a folder that can be read"));
     return false;
 }
 }  // namespace
@@ -94,6 +113,8 @@ void CVerifyDlg::OnSaveRecord()
         AfxMessageBox(IDS_NO_RECORD_AFTER_RUN, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // The file types: a record (version 1, from the run kept), one with each file's SHA-256
+    // (version 2), and any name at all, which is a record of version 1.
     CString filter;
     filter.LoadString(IDS_RECORD_FILTER);
     CFileDialog dialog(FALSE, kRecordExtension, RecordFileName(m_strRecordedDirectory),
@@ -102,21 +123,103 @@ void CVerifyDlg::OnSaveRecord()
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
+    const bool bSha256 = dialog.m_request.nFilterIndex == kSha256RecordType;
     // Only a regular file is replaced: a folder, link or device at that name is refused.
     if (const std::string problem = OutputFileProblem(path.GetString()); !problem.empty()) {
         ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, problem);
         return;
     }
-    if (!m_pRecorder->TooLongForRecord().empty()) {
+    // A record in the tree it records is one more file of the tree at the next compare.
+    if (LiesInTree(path, m_strRecordedDirectory)) {
+        CString pattern, question;
+        pattern.LoadString(IDS_RECORD_INSIDE_TREE);
+        question.Format(pattern, EscapeResultLine(path.View()).c_str(),
+                        EscapeResultLine(m_strRecordedDirectory.View()).c_str());
+        if (AfxMessageBox(question, MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION) != IDYES)
+            return;
+    }
+
+    // The record holds the values of one read: the kept run's, or, for the SHA-256 that the
+    // kept run did not make, those of a new read that makes both.
+    const CRunRecorder* recorder = m_pRecorder.get();
+    const CRunResult* result = &m_recordedResult;
+    std::unique_ptr<CRunRecorder> hashedRecorder;
+    CRunResult hashedResult;
+    if (bSha256 && !m_pRecorder->HasHash()) {
+        hashedRecorder = std::make_unique<CRunRecorder>(m_strRecordedDirectory, true, false, DigestKind::kSha256);
+        if (!ReadAgainWithHash(path, *hashedRecorder, hashedResult))
+            return;
+        recorder = hashedRecorder.get();
+        result = &hashedResult;
+    }
+    if (!recorder->TooLongForRecord().empty()) {
         ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path,
-                          "a path is too long for a record: " + m_pRecorder->TooLongForRecord());
+                          AfxTranslate("a path is too long for a record: ") + recorder->TooLongForRecord());
         return;
     }
     try {
-        m_pRecorder->WriteRecord(path, m_recordedResult);
+        recorder->WriteRecord(path, *result);
     } catch (const CFileException& e) {
         ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, e.GetErrorMessage().GetString());
+        return;
     }
+    // Said where the run's progress is shown; the next run's progress takes its place.
+    const int slash = path.ReverseFind('/');
+    CString pattern, saved;
+    pattern.LoadString(IDS_RECORD_SAVED);
+    saved.Format(pattern, EscapeResultLine(path.Mid(slash + 1).View()).c_str(),
+                 EscapeResultLine(FolderOf(path).View()).c_str());
+    GetDlgItem(IDC_PROGRESS)->SetWindowText(saved);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, GetDlgItem(IDC_PROGRESS)->m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    if (hashedRecorder && (hashedResult.nFiles != m_recordedResult.nFiles ||
+                           hashedResult.dwCumulative != m_recordedResult.dwCumulative)) {
+        CString changed;
+        pattern.LoadString(IDS_RECORD_TREE_CHANGED);
+        changed.Format(pattern, m_recordedResult.nFiles, CrcText(m_recordedResult.dwCumulative).GetString(),
+                       hashedResult.nFiles, CrcText(hashedResult.dwCumulative).GetString());
+        AfxMessageBox(changed, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+bool CVerifyDlg::ReadAgainWithHash(const CString& path, CRunRecorder& recorder, CRunResult& result)
+{
+    // Under the run's controls: progress below the buttons, Stop and Escape stop it.
+    GetDlgItem(IDOK)->SetFocus();
+    CWaitCursor wait;
+    CRunControls controls(*this);
+    CRunSettings settings;
+    settings.strDirectory = m_strRecordedDirectory;
+    settings.nJobs = m_nReadJobs;
+    settings.bMeasureBytes = true;
+    settings.hash = DigestKind::kSha256;
+    CResultShower shower(*this, m_strRecordedDirectory, false, false, &recorder);
+    try {
+        result = CComputeRun(settings, shower).Run();
+    } catch (const CUserException&) {  // a stop during the scan
+        result.end = RunEnd::kStopped;
+    }
+    controls.Restore();
+    switch (result.end) {
+    case RunEnd::kStopped: {
+        CString stopped;
+        stopped.LoadString(IDS_RECORD_NOT_SAVED_STOPPED);
+        GetDlgItem(IDC_PROGRESS)->SetWindowText(stopped);
+        return false;
+    }
+    case RunEnd::kFileError:
+        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, result.firstError->GetErrorMessage().GetString());
+        return false;
+    case RunEnd::kNoFiles:
+        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, CString(NoFilesLine()).GetString());
+        return false;
+    case RunEnd::kCompleted:
+        break;
+    }
+    if (!result.ReadEverything()) {  // a folder that could not be listed
+        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, UnreadableFoldersMessage(result.scan).GetString());
+        return false;
+    }
+    return true;
 }
 
 void CVerifyDlg::OnCompareWithRecord()

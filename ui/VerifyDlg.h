@@ -59,7 +59,8 @@ public:
     // is handled (a later start's).
     CString m_strPendingOpen;
 
-    // Save Record: the last complete run as a record, through a Save As dialog.
+    // Save Record: the last complete run as a record, through a Save As dialog; said below the
+    // buttons once saved. A record with each file's SHA-256 reads the files again for it.
     void OnSaveRecord();
     // Compare with Record: a record chosen in an Open dialog, compared with the selected
     // directory (or the record's own when none is selected).
@@ -105,6 +106,10 @@ protected:
     // Save Record is offered only while a complete run is kept.
     void KeepRecordedRun(std::unique_ptr<CRunRecorder> recorder, const CRunResult& result, const CString& directory);
     void ForgetRecordedRun();
+    // Reads the kept run's tree again under the run's controls, each file's SHA-256 beside its
+    // CRC, into `recorder`; false, with a message, when it did not read every file (the record
+    // `path` is then not written).
+    bool ReadAgainWithHash(const CString& path, CRunRecorder& recorder, CRunResult& result);
     LRESULT OnCopyData(WPARAM, LPARAM lParam);
     LRESULT OnOpenPending(WPARAM, LPARAM);
     void OnPaint();

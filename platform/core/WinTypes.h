@@ -43,9 +43,15 @@ constexpr int MAX_PATH = 4096;
 // Dialog command ids.
 constexpr UINT IDOK = 1;
 constexpr UINT IDCANCEL = 2;
+constexpr UINT IDYES = 6;
+constexpr UINT IDNO = 7;
 
 // Message box types and answers.
 constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_YESNO = 0x00000004;  // a question: Yes or No (where nobody answers: IDOK, neither)
+constexpr UINT MB_TYPEMASK = 0x0000000F;
+constexpr UINT MB_DEFBUTTON2 = 0x00000100;  // the second button is the default
+constexpr UINT MB_DEFMASK = 0x00000F00;
 constexpr UINT MB_ICONSTOP = 0x00000010;
 constexpr UINT MB_ICONHAND = MB_ICONSTOP;
 constexpr UINT MB_ICONQUESTION = 0x00000020;

@@ -124,7 +124,7 @@ std::optional<CString> CQtBackend::BrowseForFolder(FolderBrowserSession& session
 
 INT_PTR CQtBackend::PrintDialog(PRINTDLG& request) { return RunQtPrintDialog(request, WindowOf(request.hwndOwner)); }
 
-std::optional<CString> CQtBackend::FileDialog(const FileDialogRequest& request)
+std::optional<CString> CQtBackend::FileDialog(FileDialogRequest& request)
 {
     return RunQtFileDialog(request, WindowOf(request.owner));
 }

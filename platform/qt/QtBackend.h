@@ -35,7 +35,7 @@ public:
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override;
     INT_PTR PrintDialog(PRINTDLG& request) override;
-    std::optional<CString> FileDialog(const FileDialogRequest& request) override;
+    std::optional<CString> FileDialog(FileDialogRequest& request) override;
     // Through Qt's event queue, to a window that still exists then.
     void PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     // Over the instance channel, to the lock holder's main window.

@@ -50,7 +50,9 @@ void QtControl::Detach()
 void QtControl::Clicked()
 {
     // Input events wait while a command runs (QtInputGate); an assistive tool's action comes
-    // by another way and is refused here.
-    if (!m_dialog.IsHandlingInput())
+    // by another way, and counts as the click it stands for would (a Press on Stop stops).
+    if (m_dialog.IsHandlingInput())
+        m_dialog.ClickedWhileBusy(m_state);
+    else
         m_dialog.RouteInput([this] { AfxUserClickButton(&m_state); });
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct WindowState;
+
 class QWidget;
 
 class QtControlHost
@@ -18,6 +20,9 @@ public:
     // be gone by then, when the input closed the dialog).
     virtual void RouteInput(const std::function<void()>& action) = 0;
     virtual bool IsHandlingInput() const = 0;
+    // A control was clicked by a way the input gate does not see (an assistive tool's Press)
+    // while the host handles other input: the same as that click's event would have been.
+    virtual void ClickedWhileBusy(const WindowState& control) = 0;
     // A list view is behind its lines: it catches up when the screen is next brought up to date.
     virtual void ListFellBehind() = 0;
     // Lets the screen catch up during a long synchronous command.

@@ -13,12 +13,15 @@
 #include "platform/qt/QtSystemMenu.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 Qt::WindowFlags FlagsOf(const WindowState& state, bool owned)
@@ -200,11 +203,41 @@ void QtDialogWindow::InputHandled()
     }
 }
 
+void QtDialogWindow::TakeInputOfTheStop()
+{
+    // Only what has arrived: the input gate drops it (a close asked for is kept and done after).
+    // Sockets wait: another start's request is for the window once the command has ended.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+}
+
+bool QtDialogWindow::IsStopEscapeAgain(const QKeyEvent& escape)
+{
+    const std::optional<quint64> stopTime = std::exchange(m_stopEscapeTime, std::nullopt);
+    if (!stopTime || escape.timestamp() < *stopTime || escape.timestamp() - *stopTime > kStopEscapeRepeatMs)
+        return false;
+    m_stopEscapeTime = escape.timestamp();  // a third press as soon is the same request too
+    return true;
+}
+
 void QtDialogWindow::InputWhileBusy(const QObject* receiver, const QEvent& event)
 {
-    if (m_state && IsCloseRequest(receiver, event))
+    if (m_state && IsCloseRequest(receiver, event)) {
         m_bCloseRequested = true;
-    else if (m_state && IsStopRequest(receiver, event))
+    } else if (m_state && IsStopRequest(receiver, event)) {
+        m_bStopRequested = true;
+        if (event.type() == QEvent::KeyPress && static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape)
+            m_stopEscapeTime = static_cast<const QKeyEvent&>(event).timestamp();
+    }
+}
+
+void QtDialogWindow::ClickedWhileBusy(const WindowState& control)
+{
+    // The OK button, which says "Stop" meanwhile, stops; Exit asks to close, as a click does.
+    if (!m_state || !control.enabled)
+        return;
+    if (control.id == IDCANCEL)
+        m_bCloseRequested = true;
+    else if (control.id == IDOK)
         m_bStopRequested = true;
 }
 
@@ -411,6 +444,8 @@ bool QtDialogWindow::HandleDialogKey(const QKeyEvent& event, const QtControl* co
     case Qt::Key_Escape:
         if (!plain)
             return false;
+        if (IsStopEscapeAgain(event))
+            return true;  // the stop it repeats has been done
         Route([this] { AfxUserPressEscape(m_state); });
         return true;
     case Qt::Key_Space:

@@ -13,9 +13,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBackend;
+class QKeyEvent;
 class QPainter;
 class QtControl;
 
@@ -50,6 +52,10 @@ public:
         AfxCallGuarded(action);  // nothing may escape into Qt's event loop
         if (!alive)
             return;
+        if (m_nHandlingInput == 1 && m_bStopRequested)
+            TakeInputOfTheStop();
+        if (!alive)
+            return;
         --m_nHandlingInput;
         InputHandled();
     }
@@ -61,7 +67,11 @@ public:
     // command, which may say "Stop" meanwhile) or Space on it, stop the long work and keep the
     // window.
     void InputWhileBusy(const QObject* receiver, const QEvent& event);
+    void ClickedWhileBusy(const WindowState& control) override;
     bool IsCloseRequested() const { return m_bCloseRequested; }
+    // How long after the Escape that stopped a command another Escape still means that stop: a
+    // person who pressed again because the first seemed slow has not yet seen the run stop.
+    static constexpr quint64 kStopEscapeRepeatMs = 1000;
     bool IsStopRequested() const { return m_bStopRequested || m_bCloseRequested; }
 
     // A list view is behind its lines: it catches up when the screen is next brought up to date.
@@ -90,8 +100,14 @@ private:
     // The edit field that `text` labels from its left on the same row, if any.
     const WindowState* FieldBeside(const WindowState& text) const;
     void InputHandled();
+    // A stop asked for: the input given while it was under way (a second Escape, pressed
+    // because the first seemed slow) is taken now, still as input during the command, so it
+    // only stops too rather than closing the window once the command has ended.
+    void TakeInputOfTheStop();
     bool IsCloseRequest(const QObject* receiver, const QEvent& event) const;
     bool IsStopRequest(const QObject* receiver, const QEvent& event) const;
+    // Escape pressed again soon after the Escape that stopped a command (kStopEscapeRepeatMs).
+    bool IsStopEscapeAgain(const QKeyEvent& escape);
     bool HandleDialogKey(const QKeyEvent& event, const QtControl* control);
     // A key that is the shortcut of a system menu entry chooses the entry.
     bool HandleMenuShortcut(const QKeyEvent& event);
@@ -110,5 +126,8 @@ private:
     bool m_bFlushScheduled = false;
     bool m_bCloseRequested = false;
     bool m_bStopRequested = false;
+    // When the last Escape that asked to stop was pressed (the key's own time): pressed again
+    // within kStopEscapeRepeatMs of it, Escape is the same request and does not close the window.
+    std::optional<quint64> m_stopEscapeTime;
     QPainter* m_painter = nullptr;  // while painting
 };

@@ -25,7 +25,7 @@ QStringList NameFilters(const CString& filter)
 
 }  // namespace
 
-std::optional<CString> RunQtFileDialog(const FileDialogRequest& request, QWidget* owner)
+std::optional<CString> RunQtFileDialog(FileDialogRequest& request, QWidget* owner)
 {
     QFileDialog dialog(owner);
     // Qt's own dialog: a desktop portal's would need a session bus and differs between desktops.
@@ -36,14 +36,19 @@ std::optional<CString> RunQtFileDialog(const FileDialogRequest& request, QWidget
     if (!request.strDefaultExt.IsEmpty())
         dialog.setDefaultSuffix(FromUtf8(request.strDefaultExt));
     const QStringList filters = NameFilters(request.strFilter);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
+        if (request.nFilterIndex >= 1 && request.nFilterIndex <= filters.size())
+            dialog.selectNameFilter(filters[request.nFilterIndex - 1]);
+    }
     if (!request.strInitialDir.IsEmpty())
         dialog.setDirectory(QFile::decodeName(request.strInitialDir.GetString()));
     if (!request.strFileName.IsEmpty())
         dialog.selectFile(QFile::decodeName(request.strFileName.GetString()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter()); chosen >= 0)
+        request.nFilterIndex = static_cast<int>(chosen) + 1;
     const QByteArray path = QFile::encodeName(dialog.selectedFiles().front());
     return CString(path.constData(), static_cast<int>(path.size()));
 }

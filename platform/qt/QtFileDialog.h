@@ -7,4 +7,4 @@
 
 class QWidget;
 
-std::optional<CString> RunQtFileDialog(const FileDialogRequest& request, QWidget* owner);
+std::optional<CString> RunQtFileDialog(FileDialogRequest& request, QWidget* owner);

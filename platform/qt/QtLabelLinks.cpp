@@ -22,21 +22,45 @@ std::size_t MnemonicTarget(const Controls& controls, std::size_t label)
     return j;
 }
 
-// The free text just before control `at` in the template, else the nearest free text to its
-// left on its line (the text's middle left of the control's left edge); controls.size() if none.
+// A text that says what something is: one with a text of its own. A text the program fills
+// (a value shown, empty in the template) names nothing.
+QtStaticText* LabelAt(const Controls& controls, std::size_t i)
+{
+    QtStaticText* text = TextAt(controls, i);
+    return text && !text->State().text.IsEmpty() ? text : nullptr;
+}
+
+// The free label just before control `at` in the template, else the nearest free label to its
+// left on its line (the label's middle left of the control's left edge), else the nearest free
+// label just above it (ending at most a line's gap above its top, and overlapping it sideways);
+// controls.size() if none.
 std::size_t NamingLabel(const Controls& controls, std::size_t at, const std::vector<bool>& taken)
 {
-    if (at > 0 && !taken[at - 1] && TextAt(controls, at - 1))
+    if (at > 0 && !taken[at - 1] && LabelAt(controls, at - 1))
         return at - 1;
     const WindowState& control = controls[at]->State();
     std::size_t nearest = controls.size();
     int nearestGap = INT_MAX;
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (taken[i] || !TextAt(controls, i))
+        if (taken[i] || !LabelAt(controls, i))
             continue;
         const WindowState& label = controls[i]->State();
         const int gap = control.x - (label.x + label.cx);
         if (OnOneLine(label, control) && label.x + label.cx / 2 < control.x && gap < nearestGap) {
+            nearest = i;
+            nearestGap = gap;
+        }
+    }
+    if (nearest != controls.size())
+        return nearest;
+    constexpr int kLineGap = 6;  // dialog units
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (taken[i] || !LabelAt(controls, i))
+            continue;
+        const WindowState& label = controls[i]->State();
+        const int gap = control.y - (label.y + label.cy);
+        const bool sideBySide = label.x < control.x + control.cx && control.x < label.x + label.cx;
+        if (sideBySide && gap >= 0 && gap <= kLineGap && gap < nearestGap) {
             nearest = i;
             nearestGap = gap;
         }

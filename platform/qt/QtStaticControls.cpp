@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
+#include <QAbstractItemView>
+#include <QRegularExpression>
 #include <QStylePainter>
 #include <qdrawutil.h>
 
@@ -96,7 +98,13 @@ QtStaticText::QtStaticText(QtControlHost& dialog, WindowState& state)
         elided->SetWholeText(TextOf(state));
 }
 
-void QtStaticText::SetBuddy(QWidget* buddy) { m_label->setBuddy(buddy); }
+void QtStaticText::SetBuddy(QWidget* buddy)
+{
+    m_label->setBuddy(buddy);
+    // Assistive tools name an edit field by its label; a list view only by a name of its own.
+    if (qobject_cast<QAbstractItemView*>(buddy) && buddy->accessibleName().isEmpty())
+        buddy->setAccessibleName(QString(m_label->text()).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
+}
 
 void QtStaticText::AlignWith(const WindowState& field)
 {

@@ -66,8 +66,9 @@ public:
     // owned by the caller. Without a window system nobody answers: IDCANCEL.
     virtual INT_PTR PrintDialog(PRINTDLG& /*request*/) { return IDCANCEL; }
     // Shows the Open or Save As dialog (platform/window/CFileDialog.h): the full path chosen,
-    // or nothing on cancel. Without a window system nobody answers.
-    virtual std::optional<CString> FileDialog(const FileDialogRequest& /*request*/) { return std::nullopt; }
+    // with request.nFilterIndex set to the file type chosen, or nothing on cancel. Without a
+    // window system nobody answers.
+    virtual std::optional<CString> FileDialog(FileDialogRequest& /*request*/) { return std::nullopt; }
     // Delivers `message` to `window` once the current message and those before it are handled
     // (PostMessage). Without an event loop it is delivered at once.
     virtual void PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

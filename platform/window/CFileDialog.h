@@ -19,6 +19,8 @@ struct FileDialogRequest
     CString strInitialDir;   // empty: the backend's choice
     CString strFilter;       // as CFileDialog takes it
     DWORD flags = 0;
+    // The file type of the filter shown first, counted from 1; afterwards the one chosen.
+    int nFilterIndex = 1;
 };
 
 class CFileDialog

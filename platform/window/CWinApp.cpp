@@ -5,7 +5,10 @@
 #include "platform/posix/ExecutablePath.h"
 #include "platform/window/Backend.h"
 
+#include "platform/core/MessageCatalogue.h"
+
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -50,7 +53,19 @@ int AfxStartupFailed(const CException& e)
     return 1;
 }
 
-void CWinApp::OnHelp() { AfxGetBackend().ShowHelp(m_strHelpFilePath); }
+CString AfxHelpFileInLanguage(const CString& path, const std::string& language)
+{
+    const int slash = path.ReverseFind('/');
+    const int dot = path.ReverseFind('.');
+    if (language.empty() || dot <= slash + 1)
+        return path;
+    const CString translated = path.Left(dot) + "." + language.c_str() + path.Mid(dot);
+    std::error_code error;
+    return std::filesystem::is_regular_file(translated.GetString(), error) ? translated : path;
+}
+
+// The manual in the language the program speaks, where it has one.
+void CWinApp::OnHelp() { AfxGetBackend().ShowHelp(AfxHelpFileInLanguage(m_strHelpFilePath, AfxMessageLanguage())); }
 
 void CWinApp::SetRegistryKey(LPCTSTR key)
 {

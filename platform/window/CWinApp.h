@@ -4,6 +4,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/CommandLineInfo.h"
 
+#include <string>
 #include <vector>
 
 // The standard help command (F1 in a dialog).
@@ -55,6 +56,9 @@ HWND AfxGetCommonDialogOwner();
 CString AfxAppNameFromPath(const CString& path);
 // The help file of the executable at `path`.
 CString AfxHelpFileFromPath(const CString& path);
+// The help file `path` in `language` ("de"): the file beside it with the language before its
+// extension ("quenvik.de.md") where there is one, else `path` itself (English, or no language).
+CString AfxHelpFileInLanguage(const CString& path, const std::string& language);
 // What the start-up does with a framework exception that InitInstance lets escape: the reason
 // on stderr, before any window; the exit status (non-zero).
 int AfxStartupFailed(const class CException& e);

@@ -12,6 +12,14 @@ void Notify(HWND control, UINT code)
 }
 
 bool IsPushButton(HWND w) { return w->kind == ControlKind::PushButton || w->kind == ControlKind::DefPushButton; }
+
+// Tab stops at a control with WS_TABSTOP, and at the checked button of a group of radio buttons
+// too: the way into the group from the keyboard, also when no other control of the group can
+// take the focus (the arrows then walk the group).
+bool IsTabStop(HWND w)
+{
+    return (w->style & WS_TABSTOP) || (w->kind == ControlKind::AutoRadioButton && w->check == BST_CHECKED);
+}
 }  // namespace
 
 void AfxUserFocus(HWND window)
@@ -98,7 +106,7 @@ void AfxUserTab(HWND dialog, bool backwards)
         at = 0;
     for (std::size_t step = 1; step <= n; ++step) {
         const std::size_t i = backwards ? (at + n - step) % n : (at + step) % n;
-        if ((c[i]->style & WS_TABSTOP) && Usable(c[i].get())) {
+        if (IsTabStop(c[i].get()) && Usable(c[i].get())) {
             CWnd::FromHandle(c[i].get())->SetFocus();
             return;
         }

@@ -3,12 +3,14 @@
 #include "about/VersionAboutDlg.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "res/AppResources.h"
 #include "tests/about/VersionSamples.h"
 #include "tests/ui/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -215,6 +217,49 @@ TEST_F(AboutBoxTest, AnItemWithoutAValueShowsNoneGreyed)
     ClickItem(window, 5);  // InternalName is not
     EXPECT_EQ(Look(window).value, "[none]");
     EXPECT_FALSE(Look(window).valueEnabled);
+}
+
+// In German the box is German throughout: the item names (each still finds its value in the
+// record by the record's own name) and the program's own comments. Another file's record keeps
+// its texts as that file has them.
+TEST_F(AboutBoxTest, InGermanTheItemNamesAndTheProgramsCommentsAreGerman)
+{
+    AfxSetResourceLanguages({"de_DE"}, true);
+    const QStringList germanNames = {"Sprache",      "Firma",         "Produktname",              "Produktversion",
+                                     "Marken",       "Interner Name", "Originaldateiname", "Kommentare"};
+    {
+        QtDialogWindow& window = OpenAbout();
+        const AboutView view = Look(window);
+        EXPECT_EQ(view.names, germanNames);
+        EXPECT_EQ(view.value, "Berechnet und prüft die CRC von Datenträgern und Verzeichnissen.");
+        ClickItem(window, 1);
+        EXPECT_EQ(Look(window).value, "The Quenvik project");
+        ClickItem(window, 6);
+        EXPECT_EQ(Look(window).value, "quenvik");
+    }
+    {
+        QtDialogWindow& window = OpenAbout(Sample("private_special").c_str());
+        const AboutView view = Look(window);
+        EXPECT_EQ(view.names, germanNames + QStringList({"Privater Build", "Spezieller Build"}));
+        EXPECT_EQ(view.value, "Archive edition");
+    }
+    {
+        QtDialogWindow& window = OpenAbout(Sample("no_comments").c_str());
+        EXPECT_EQ(Look(window).value, "[kein Wert]");
+    }
+    AfxSetResourceModule(&g_appResources);  // English again, as every other test expects
+}
+
+// A screen reader names the item list and the value field by the labels above them, not by a
+// value the box shows (the copyright line before the field in the template).
+TEST_F(AboutBoxTest, TheListAndTheValueAreNamedByTheLabelsAboveThem)
+{
+    QtDialogWindow& window = OpenAbout();
+    auto name = [&window](UINT id) {
+        return QAccessible::queryAccessibleInterface(window.ControlWidget(id))->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(IDC_ITEM_VALUE), "Value:");
+    EXPECT_EQ(name(IDC_ITEM_LIST), "Item name:");
 }
 
 TEST_F(AboutBoxTest, TwoOpeningsShowTheSame)

@@ -52,6 +52,9 @@ TEST(InstallTest, APrefixGetsTheProgramsTheirManualAndTheDesktopFiles)
     // The manual is where the installed program looks for it.
     const CString manual = AfxHelpFileFromPath(program.c_str());
     EXPECT_EQ(Contents(manual.GetString()), Contents(SOURCE_DIR "/docs/manual.md"));
+    // And the German one, which F1 shows in German.
+    EXPECT_EQ(Contents(AfxHelpFileInLanguage(manual, "de").GetString()), Contents(SOURCE_DIR "/docs/manual.de.md"));
+    EXPECT_EQ(AfxHelpFileInLanguage(manual, "fr"), manual);
 
     const std::string entryPath = root + "/share/applications/" + id + ".desktop";
     const std::string entry = Contents(entryPath);

@@ -6,6 +6,8 @@
 #include "platform/window/UserInput.h"
 #include "tests/app/OtherStart.h"
 #include "tests/app/RuntimeDirFixture.h"
+#include "res/AppResources.h"
+#include "tests/support/TempTree.h"
 #include "ui/VerifyDlg.h"
 
 namespace {
@@ -82,6 +84,38 @@ TEST_F(StartupTest, F1InTheMainDialogAsksTheApplicationForItsManual)
     TestBackend().m_helpShown.clear();
     AfxUserPressHelp(dialog.m_hWnd);
     EXPECT_EQ(TestBackend().m_helpShown, std::vector<CString>{theApp.m_strHelpFilePath});
+}
+
+// F1 in German shows the German manual beside the English one; a language without a manual of
+// its own, or English, the English one.
+TEST_F(StartupTest, F1ShowsTheManualInTheLanguageTheProgramSpeaks)
+{
+    TempTree share;
+    share.Write("quenvik.md", "# Manual\n");
+    share.Write("quenvik.de.md", "# Handbuch\n");
+    const CString english = share.Path("quenvik.md").c_str();
+    const CString saved = theApp.m_strHelpFilePath;
+    theApp.m_strHelpFilePath = english;
+    struct Case
+    {
+        std::vector<std::string> languages;
+        CString shown;
+    };
+    const Case cases[] = {
+        {{"de_DE"}, share.Path("quenvik.de.md").c_str()},
+        {{}, english},
+        {{"fr"}, english},
+    };
+    for (const Case& c : cases) {
+        AfxSetResourceLanguages(c.languages, true);
+        CVerifyDlg dialog;
+        dialog.Create();
+        TestBackend().m_helpShown.clear();
+        AfxUserPressHelp(dialog.m_hWnd);
+        EXPECT_EQ(TestBackend().m_helpShown, std::vector<CString>{c.shown}) << c.shown.GetString();
+    }
+    AfxSetResourceModule(&g_appResources);  // English again, as every other test expects
+    theApp.m_strHelpFilePath = saved;
 }
 
 TEST(HelpFileTest, TheManualIsNamedAfterTheExecutableUnderItsPrefix)

@@ -33,8 +33,10 @@ expect_field Maintainer "$maintainer"
 expect_field Homepage "$homepage"
 [[ $(field Description | head -n 1) == "tell whether a disk or directory tree is unchanged" ]] || fail "Description's summary"
 (( $(field Description | wc -l) > 5 )) || fail "Description has no long text"
-# The libraries' packages come from the binaries (shlibdeps); the font is named by hand.
-for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libx11-6 libicu fonts-liberation; do
+# The libraries' packages come from the binaries (shlibdeps); the font and Qt's translations are
+# named by hand.
+for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libx11-6 libicu fonts-liberation \
+    qt6-translations-l10n; do
     [[ ", $(field Depends)" == *", $dependency"* ]] || fail "Depends lacks $dependency: $(field Depends)"
 done
 

@@ -95,7 +95,7 @@ std::optional<CString> CRecordingBackend::BrowseForFolder(FolderBrowserSession& 
     return onBrowseForFolder(session);
 }
 
-std::optional<CString> CRecordingBackend::FileDialog(const FileDialogRequest& request)
+std::optional<CString> CRecordingBackend::FileDialog(FileDialogRequest& request)
 {
     m_fileDialogs.push_back(request);
     return onFileDialog ? onFileDialog(request) : Inner().FileDialog(request);

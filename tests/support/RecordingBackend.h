@@ -54,7 +54,7 @@ public:
     std::optional<CString> BrowseForFolder(FolderBrowserSession& session) override;
     CProfileStore& ProfileStore() override { return m_profile; }
     INT_PTR PrintDialog(PRINTDLG& request) override;
-    std::optional<CString> FileDialog(const FileDialogRequest& request) override;
+    std::optional<CString> FileDialog(FileDialogRequest& request) override;
     void PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
     {
         Inner().PostMessage(window, message, wParam, lParam);
@@ -64,7 +64,13 @@ public:
         return Inner().SendToInstanceHolder(data);
     }
     void UpdateDisplay() override { Inner().UpdateDisplay(); }
-    bool StopRequested() const override { return Inner().StopRequested(); }
+    bool StopRequested() const override
+    {
+        const bool stop = Inner().StopRequested();
+        if (stop && onStopSeen)
+            onStopSeen();
+        return stop;
+    }
     void DrawIcon(HWND window, int x, int y, HICON icon) override;
     void Announce(HWND window, const CString& text) override;
     CDesktopWindows* DesktopWindows() override { return m_pDesktopWindows ? m_pDesktopWindows : Inner().DesktopWindows(); }
@@ -78,7 +84,9 @@ public:
     // Answers the Print dialog: IDOK with a device context in request.hDC, or a cancel.
     std::function<INT_PTR(PRINTDLG&)> onPrintDialog;
     // Answers the Open and Save As dialogs: the path chosen, or nothing for a cancel.
-    std::function<std::optional<CString>(const FileDialogRequest&)> onFileDialog;
+    std::function<std::optional<CString>(FileDialogRequest&)> onFileDialog;
+    // Called each time long work finds that a stop was asked for (the stop is then under way).
+    std::function<void()> onStopSeen;
     // Sees the list boxes of every dialog made while it is set (null: nobody watches).
     IListWatcher* watcher = nullptr;
 

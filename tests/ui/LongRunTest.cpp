@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -192,6 +195,15 @@ TEST_F(LongRunTest, StopKeepsTheWindowAndTheLines)
         {"click on Stop", [this] { QueueClick(Control(IDOK)); }},
         {"Alt+S", [this] { QueueKey(m_window, Qt::Key_S, Qt::AltModifier, QStringLiteral("s")); }},
         {"Space on Stop", [this] { QueueKey(Control(IDOK), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")); }},
+        // Not an input event: the tool asks the button, which clicks itself a moment later.
+        {"a screen reader's Press on Stop",
+         [this] {
+             QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(Control(IDOK))->actionInterface();
+             ASSERT_NE(actions, nullptr);
+             actions->doAction(QAccessibleActionInterface::pressAction());
+             ASSERT_TRUE(QTest::qWaitFor([this] { return m_window->IsStopRequested(); }));
+             m_bytesAtInput = CFile::GetTotalBytesRead();
+         }},
     };
     m_tree.Write("a-small", "abc");
     WriteBigFile("b-big", off_t(1) << 30);
@@ -290,6 +302,68 @@ TEST_F(LongRunTest, TheCornerShowsTheNameEscapedAndItsEnd)
     EXPECT_TRUE(drawn[1].startsWith(QStringLiteral("0 of 1 file, "))) << drawn[1].toStdString();
     EXPECT_TRUE(drawn[1].endsWith(QStringLiteral(" GiB"))) << drawn[1].toStdString();
     EXPECT_TRUE(drawn[2].startsWith(QStringLiteral("0%"))) << drawn[2].toStdString();
+}
+
+// A second Escape, pressed because the first seemed slow, only stops too: one that comes while
+// the stop is still under way, and one pressed within a second of the first once the run has
+// stopped. Later, Escape leaves as ever. (The keys carry the times they were pressed.)
+TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
+{
+    m_tree.Write("a-small", "abc");
+    WriteBigFile("b-big", off_t(1) << 30);
+    const ulong soon = QtDialogWindow::kStopEscapeRepeatMs;
+    const ulong pressed = 1000000;  // when the first Escape was pressed
+    auto escapeAt = [this](ulong time) {
+        QWindow* window = m_window->windowHandle();
+        QWindowSystemInterface::handleKeyEvent<Queued>(window, time, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QWindowSystemInterface::handleKeyEvent<Queued>(window, time, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    };
+    struct Case
+    {
+        const char* name;
+        std::optional<ulong> duringStop;  // a second Escape that comes while the stop is under way
+        std::optional<ulong> afterStop;   // one that comes once the run has stopped
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a second Escape, late, while the stop is under way", pressed + 10 * soon, std::nullopt, false},
+        {"a second Escape 0.3 s later, after the stop", std::nullopt, pressed + 300, false},
+        {"a second Escape a second later", std::nullopt, pressed + soon, false},
+        {"a later Escape leaves", std::nullopt, pressed + soon + 1, true},
+    };
+    for (const Case& c : cases) {
+        Open();
+        Select(m_tree.Root());
+        Click(IDC_CRC_UNKNOWN);
+        bool seen = false;
+        m_backend->onStopSeen = [&] {
+            // From here the screen is not brought up to date until the run has ended, as when
+            // the stop takes its time (threads finishing their reads): the key waits meanwhile.
+            m_backend->SetDisplayUpdateInterval(1000000);
+            if (!seen && c.duringStop)
+                escapeAt(*c.duringStop);
+            seen = true;
+        };
+        RunAndDuring(1 << 20, [&] { escapeAt(pressed); });
+        m_backend->onStopSeen = nullptr;
+        ASSERT_TRUE(seen) << c.name;
+        QCoreApplication::processEvents();
+        const std::vector<std::string> lines = ShownLines();
+        ASSERT_EQ(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[1], "The run was stopped after 1 of 2 files.") << c.name;
+        EXPECT_FALSE(m_dialog->IsEnded()) << c.name;
+        if (c.afterStop) {
+            escapeAt(*c.afterStop);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(m_dialog->IsEnded(), c.ends) << c.name;
+        // Escape is the way out again.
+        if (!m_dialog->IsEnded()) {
+            escapeAt(pressed + 100 * soon);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
+        }
+    }
 }
 
 TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)

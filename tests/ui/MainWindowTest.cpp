@@ -2,6 +2,7 @@
 // run from the window and a file error in the middle of one.
 #include "tests/ui/MainWindowFixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -74,13 +75,16 @@ TEST_F(MainWindowTest, ClicksFollowTheEnablingRules)
 TEST_F(MainWindowTest, TabWalksTheTabStopsInTemplateOrderAndArrowsWalkTheGroup)
 {
     Open();
-    // Print Results is disabled, the sorted list hidden, the radio buttons have no tab stop.
-    const UINT order[] = {IDOK, IDCANCEL, IDC_RESULT_LIST, IDC_SELECT_DIRECTORY, IDC_CRC_UNKNOWN, IDC_EXPECTED_CRC};
+    // Print Results is disabled, the sorted list hidden; of the radio buttons, which have no tab
+    // stop, the checked one is where Tab enters their group.
+    const UINT order[] = {IDOK,           IDCANCEL,       IDC_RESULT_LIST, IDC_SELECT_DIRECTORY,
+                          IDC_CRC_UNKNOWN, IDC_WHOLE_DISK, IDC_EXPECTED_CRC};
     for (UINT id : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Control(id)) << id;
         EXPECT_EQ(m_dialog->m_hWnd->focus, State(id)) << id;
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), Control(IDC_CRC_UNKNOWN));
 
@@ -96,6 +100,37 @@ TEST_F(MainWindowTest, TabWalksTheTabStopsInTemplateOrderAndArrowsWalkTheGroup)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_TRUE(Checked(Control(IDC_WHOLE_DISK)));
     EXPECT_TRUE(Control(IDC_EXPECTED_CRC)->isEnabled());
+}
+
+// With File by File chosen the check box, the only tab stop of the group, is greyed: the checked
+// mode button is still reached by Tab (and Shift+Tab), so the keyboard alone gets back to Whole
+// Disk, whether "CRC is Unknown" is ticked or not.
+TEST_F(MainWindowTest, TheKeyboardAloneGoesBetweenTheModesInEveryState)
+{
+    for (const bool ticked : {false, true}) {
+        Open();
+        if (ticked)
+            Click(IDC_CRC_UNKNOWN);
+        Click(IDC_FILE_BY_FILE);
+        ASSERT_FALSE(Control(IDC_CRC_UNKNOWN)->isEnabled());
+        for (const bool backwards : {false, true}) {
+            // Round from Compute CRC, one way or the other, until a mode button has the focus.
+            m_dialog->GetDlgItem(IDOK)->SetFocus();
+            int presses = 0;
+            while (QApplication::focusWidget() != Control(IDC_FILE_BY_FILE) && ++presses < 20)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_EQ(QApplication::focusWidget(), Control(IDC_FILE_BY_FILE)) << ticked << backwards;
+        }
+        // Up walks the group to Whole Disk, whose rule gives the check box back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_TRUE(Checked(Control(IDC_WHOLE_DISK))) << ticked;
+        EXPECT_TRUE(Control(IDC_CRC_UNKNOWN)->isEnabled()) << ticked;
+        EXPECT_EQ(Control(IDC_EXPECTED_CRC)->isEnabled(), !ticked) << ticked;
+        EXPECT_EQ(QApplication::focusWidget(), Control(IDC_WHOLE_DISK)) << ticked;
+        // And back to File by File by the keyboard, from the field's side of the round.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(Checked(Control(IDC_FILE_BY_FILE))) << ticked;
+    }
 }
 
 TEST_F(MainWindowTest, FocusSetByTheProgramAndByAClickMeet)
@@ -301,8 +336,24 @@ TEST_F(MainWindowTest, SystemMenuShowsCloseAndTheProgramsEntries)
     QTimer::singleShot(0, [&shown] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr) << "no system menu";
-        for (const QAction* action : popup->actions())
-            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        // The name, then the shortcut the menu shows after it; an assistive tool reads the
+        // name alone, with no tab in it, and the menu by its name.
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup);
+        EXPECT_EQ(menu->text(QAccessible::Name), QStringLiteral("Window Menu"));
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* entry = menu->child(i);
+            EXPECT_FALSE(entry->text(QAccessible::Name).contains(QLatin1Char('\t')));
+            if (entry->text(QAccessible::Name) == QStringLiteral("Copy Results")) {
+                EXPECT_EQ(entry->text(QAccessible::Accelerator), QStringLiteral("Ctrl+C"));
+            }
+        }
+        for (const QAction* action : popup->actions()) {
+            EXPECT_FALSE(action->text().contains(QLatin1Char('\t'))) << action->text().toStdString();
+            const QString keys = action->shortcut().toString(QKeySequence::PortableText);
+            shown << (action->isSeparator() ? QStringLiteral("-")
+                      : keys.isEmpty()      ? action->text()
+                                            : action->text() + QLatin1Char('\t') + keys);
+        }
         QTest::keyClick(popup, Qt::Key_Escape);
     });
     // A right click on the dialog's background, between the list and the buttons.

@@ -5,12 +5,15 @@
 #include "tests/support/RecordingDeviceContext.h"
 #include "tests/ui/MainWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMenu>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -332,6 +335,132 @@ TEST_F(RecordCommandsTest, TheRealSaveDialogProposesTheNameAndWritesTheRecord)
     ASSERT_TRUE(SaveRecord());
     EXPECT_EQ(proposed.toStdString(), m_tree.Path("photos.qvr"));
     EXPECT_EQ(Contents(m_tree.Path("kept.qvr")).rfind("Quenvik record 1\n", 0), 0u);
+
+    // The second file type: the record with each file's SHA-256.
+    bool answered = false;
+    QObject::disconnect(&person, nullptr, nullptr, nullptr);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        ASSERT_EQ(dialog->nameFilters().size(), 3);
+        EXPECT_EQ(dialog->selectedNameFilter(), dialog->nameFilters()[0]);
+        dialog->selectNameFilter(dialog->nameFilters()[1]);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("hashed"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    ASSERT_TRUE(SaveRecord());
+    EXPECT_EQ(Contents(m_tree.Path("hashed.qvr")).rfind("Quenvik record 2\n", 0), 0u);
+}
+
+// Saving says so below the buttons, where a run's progress is shown; a record inside the tree
+// it records (which the next compare would list as new) is saved only when the person says so.
+TEST_F(RecordCommandsTest, SavingSaysSoBelowTheButtonsAndAsksBeforeSavingInsideTheTree)
+{
+    const std::string disc = m_tree.MakeDir("disc");
+    m_tree.Write("disc/a", "first");
+    Open();
+    Select(disc);
+    Compute();
+    struct Case
+    {
+        const char* name;
+        std::string record;
+        int answer;  // to the question, if one is asked
+        bool asked, saved;
+    };
+    const Case cases[] = {
+        {"beside the tree", m_tree.Path("disc.qvr"), IDYES, false, true},
+        {"inside, the person says no", m_tree.Path("disc/inside.qvr"), IDNO, true, false},
+        {"inside a folder of the tree, the person says yes", m_tree.Path("disc/sub/../inside.qvr"), IDYES, true, true},
+    };
+    for (const Case& c : cases) {
+        m_backend->m_messages.clear();
+        State(IDC_PROGRESS)->text.Empty();
+        m_backend->onMessageBox = [&c](const MessageBoxRecord&) { return c.answer; };
+        m_backend->onFileDialog = [&c](const FileDialogRequest&) { return std::optional<CString>(c.record.c_str()); };
+        std::filesystem::create_directories(m_tree.Path("disc/sub"));
+        ASSERT_TRUE(SaveRecord()) << c.name;
+        m_backend->onFileDialog = nullptr;
+        ASSERT_EQ(m_backend->m_messages.size(), c.asked ? 1u : 0u) << c.name;
+        if (c.asked) {
+            const MessageBoxRecord& question = m_backend->m_messages[0];
+            EXPECT_EQ(question.type & MB_TYPEMASK, MB_YESNO) << c.name;
+            EXPECT_EQ(question.type & MB_DEFMASK, MB_DEFBUTTON2) << c.name;  // No, unless chosen
+            EXPECT_NE(std::string(question.text.View()).find("lies inside the tree it records, " + disc + ":"),
+                      std::string::npos)
+                << question.text.GetString();
+        }
+        EXPECT_EQ(std::filesystem::exists(c.record), c.saved) << c.name;
+        const std::string name = std::filesystem::path(c.record).filename();
+        const std::string folder = std::filesystem::path(c.record).parent_path();
+        EXPECT_EQ(std::string(State(IDC_PROGRESS)->text.View()), c.saved ? "Record saved: " + name + "\nin " + folder : "")
+            << c.name;
+        std::filesystem::remove_all(m_tree.Path("disc/sub"));
+    }
+}
+
+// The second file type of the Save dialog is a record with each file's SHA-256 (version 2):
+// the run shown made none, so the files are read again for it, the values of that one reading
+// going into the record, which the tool then finds equal to the tree. A tree changed since the
+// run is saved as it is read now, and a message says so; a stop saves nothing.
+TEST_F(RecordCommandsTest, TheSha256RecordReadsTheFilesAgainAndTheToolFindsTheTreeEqual)
+{
+    const std::string disc = m_tree.MakeDir("disc");
+    m_tree.Write("disc/a", "first");
+    m_tree.Write("disc/sub/b", "second");
+    Open();
+    Select(disc);
+    Compute();
+    const std::vector<std::string> shown = ShownLines();
+    const std::string record = m_tree.Path("disc.qvr");
+    auto saveWithHash = [&](const std::function<void()>& meanwhile = [] {}) {
+        m_backend->onFileDialog = [&](FileDialogRequest& request) {
+            EXPECT_EQ(request.nFilterIndex, 1);  // the plain record is offered first
+            request.nFilterIndex = 2;
+            meanwhile();
+            return std::optional<CString>(record.c_str());
+        };
+        ASSERT_TRUE(SaveRecord());
+        m_backend->onFileDialog = nullptr;
+    };
+
+    saveWithHash();
+    EXPECT_TRUE(m_backend->m_messages.empty());
+    const std::string saved = Contents(record);
+    ASSERT_EQ(saved.rfind("Quenvik record 2\ndirectory: " + disc + "\n", 0), 0u) << saved;
+    EXPECT_NE(saved.find("\nhash: sha256\n"), std::string::npos) << saved;
+    // sha256("first")
+    EXPECT_NE(saved.find(" a7937b64b8caa58f03721bb6bacf5c78cb235febe0e70b1b84cd99541461a08e a\n"), std::string::npos)
+        << saved;
+    EXPECT_EQ(ToolLines("--compare " + Quoted(record)).back(), "The tree equals the record.");
+    EXPECT_EQ(std::string(State(IDC_PROGRESS)->text.View()), "Record saved: disc.qvr\nin " + m_tree.Root());
+    EXPECT_EQ(ShownLines(), shown);  // the list is the run's, as before
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(Control(IDOK))->text(), QStringLiteral("&Compute CRC"));
+
+    // Changed between the run and the saving: the record is of the tree as read for it.
+    saveWithHash([&] { m_tree.Write("disc/a", "First"); });
+    ASSERT_EQ(m_backend->m_messages.size(), 1u);
+    EXPECT_NE(std::string(m_backend->m_messages[0].text.View()).find("no longer as the list shows it"), std::string::npos);
+    EXPECT_EQ(ToolLines("--compare " + Quoted(record)).back(), "The tree equals the record.");
+    EXPECT_NE(Contents(record), saved);
+
+    // Stopped while the files are read again: nothing saved, and the corner says why.
+    std::filesystem::remove(record);
+    m_backend->m_messages.clear();
+    m_backend->SetDisplayUpdateInterval(0);
+    std::filesystem::resize_file(m_tree.Write("disc/big", ""), 64 << 20);  // many chunks to stop in
+    saveWithHash([this] {
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            m_window->windowHandle(), QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    });
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_EQ(std::string(State(IDC_PROGRESS)->text.View()), "Record not saved:\nreading the files again was stopped.");
+    EXPECT_TRUE(m_backend->m_messages.empty());
+    EXPECT_FALSE(m_dialog->IsEnded());
 }
 
 TEST_F(RecordCommandsTest, APathHandedOverIsTakenOnlyWhileNoCommandGoesOn)

@@ -3,8 +3,9 @@
 // every line on the clipboard, and lines that could pass for others shown escaped everywhere.
 #include "tests/ui/MainWindowFixture.h"
 
-#include <QAccessible>
 #include <QContextMenuEvent>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -78,7 +79,7 @@ TEST_F(ResultListTest, CopyResultsPutsEveryLineOnTheClipboard)
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr) << "no system menu";
             for (QAction* action : menu->actions())
-                if (action->text() == QStringLiteral("Copy &Results\tCtrl+C"))
+                if (action->text() == QStringLiteral("Copy &Results"))
                     menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Return);
         });
@@ -104,6 +105,19 @@ TEST_F(ResultListTest, CopyResultsPutsEveryLineOnTheClipboard)
         {"Shift+F10",
          [&] {
              chooseCopyResults();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+         }},
+        // A screen reader's Press on the entry, which the menu itself does not choose.
+        {"a screen reader's Press on the entry",
+         [&] {
+             QTimer::singleShot(0, [] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 ASSERT_NE(menu, nullptr) << "no system menu";
+                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(menu);
+                 for (int i = 0; i < accessible->childCount(); ++i)
+                     if (accessible->child(i)->text(QAccessible::Name) == QStringLiteral("Copy Results"))
+                         accessible->child(i)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             });
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
          }},
     };
@@ -136,12 +150,13 @@ TEST_F(ResultListTest, CtrlCCopiesWhereverTheFocusIsButInTheExpectedCrcField)
         expected += QString::fromStdString(line) + QLatin1Char('\n');
     ASSERT_EQ(ShownLines().size(), 6u);
 
-    // The run left the focus on Compute CRC; Tab then walks every tab stop back to it, and a
-    // click puts it on a radio button, which has none.
-    const UINT controls[] = {IDOK, IDCANCEL, IDC_RESULT_LIST, IDC_SELECT_DIRECTORY, IDC_PRINT_RESULTS,
-                             IDC_CRC_UNKNOWN, IDC_EXPECTED_CRC, IDOK, IDC_WHOLE_DISK};
+    // The run left the focus on Compute CRC; Tab then walks every tab stop back to it (the
+    // chosen mode among them), and a click puts it on the other radio button.
+    const UINT controls[] = {IDOK,           IDCANCEL,         IDC_RESULT_LIST, IDC_SELECT_DIRECTORY,
+                             IDC_PRINT_RESULTS, IDC_CRC_UNKNOWN, IDC_WHOLE_DISK,  IDC_EXPECTED_CRC,
+                             IDOK,           IDC_FILE_BY_FILE};
     for (const UINT id : controls) {
-        if (id == IDC_WHOLE_DISK)
+        if (id == IDC_FILE_BY_FILE)
             Click(id);
         ASSERT_EQ(QApplication::focusWidget(), Control(id)) << id;
         QApplication::clipboard()->clear();

@@ -24,6 +24,8 @@ public:
     // A path whose record line would be longer than a record's reader takes (the first such,
     // as the record writes it), or an empty text: a record holding one is not written.
     const std::string& TooLongForRecord() const { return m_tooLongForRecord; }
+    // The record is of version 2, with each file's hash.
+    bool HasHash() const { return m_hash.has_value(); }
     // The record paths of files that SFV cannot name, left out of the SFV file.
     const std::vector<std::string>& LeftOutOfSfv() const { return m_leftOutOfSfv; }
 
