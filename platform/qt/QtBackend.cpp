@@ -231,6 +231,7 @@ void CQtBackend::ShowHelp(const CString& path)
         CString text;
         text.Format(AfxTranslate("The help file %s cannot be opened."), path.GetString());
         // Through whichever backend is installed, which may stand in front of this one.
+        const CModalBoxScope box;
         AfxGetBackend().MessageBox(AfxGetActiveDialogWindow(), text, AfxGetAppName(), MB_OK | MB_ICONSTOP);
         return;
     }

@@ -1,8 +1,11 @@
 #include "platform/qt/QtFileDialog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,18 +26,47 @@ QStringList NameFilters(const CString& filter)
     return filters;
 }
 
+// Open adds the default extension only to a name that does not exist as typed: "SHA256SUMS"
+// opens that file, "disc" opens "disc.qvr". Qt would add it to every name without one, and then
+// not find a file that is there. Save As adds it as Qt does.
+class QtExtensionFileDialog : public QFileDialog
+{
+public:
+    QtExtensionFileDialog(QWidget* owner, bool bOpen, const QString& defaultSuffix)
+        : QFileDialog(owner), m_bOpen(bOpen), m_strDefaultSuffix(defaultSuffix)
+    {
+        setDefaultSuffix(m_strDefaultSuffix);
+    }
+
+    void accept() override
+    {
+        if (m_bOpen && !m_strDefaultSuffix.isEmpty()) {
+            setDefaultSuffix(QString());
+            const QStringList asTyped = selectedFiles();
+            const bool exist = !asTyped.isEmpty() && std::all_of(asTyped.begin(), asTyped.end(), [](const QString& file) {
+                return QFileInfo::exists(file);
+            });
+            if (!exist)
+                setDefaultSuffix(m_strDefaultSuffix);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_bOpen;
+    QString m_strDefaultSuffix;
+};
+
 }  // namespace
 
 std::optional<CString> RunQtFileDialog(const FileDialogRequest& request, QWidget* owner)
 {
-    QFileDialog dialog(owner);
+    QtExtensionFileDialog dialog(owner, request.bOpen, FromUtf8(request.strDefaultExt));
     // Qt's own dialog: a desktop portal's would need a session bus and differs between desktops.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
-    if (!request.strDefaultExt.IsEmpty())
-        dialog.setDefaultSuffix(FromUtf8(request.strDefaultExt));
     const QStringList filters = NameFilters(request.strFilter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);

@@ -75,9 +75,15 @@ void QtInstanceServer::Answer(QLocalSocket* socket)
             socket->disconnectFromServer();
         return;
     }
-    QByteArray line = socket->readLine(static_cast<qint64>(kMaxChannelRequest) + 1);
-    if (line.endsWith('\n'))
-        line.chop(1);
+    QByteArray line = socket->readLine(static_cast<qint64>(kMaxChannelRequest));
+    // A line that does not end within the limit is refused whole: its head may read as a
+    // request of its own (a path cut short names another folder).
+    if (!line.endsWith('\n')) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    line.chop(1);
     const QByteArray request = line.trimmed();
     unsigned long long kind = 0;
     std::string bytes;
