@@ -12,6 +12,7 @@
 #include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtInstanceServer.h"
 #include "platform/qt/QtInputGate.h"
+#include "platform/qt/QtLostWindowWatch.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPrintDialog.h"
 #include "platform/qt/QtProfileStore.h"
@@ -31,13 +32,20 @@
 CQtBackend::CQtBackend() : m_settings(std::make_unique<CQtProfileStore>()), m_inputGate(std::make_unique<QtInputGate>())
 {
     qApp->installEventFilter(m_inputGate.get());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_lostWindowWatch = std::make_unique<QtLostWindowWatch>();
+        qApp->installNativeEventFilter(m_lostWindowWatch.get());
+    }
     QtInstallAccessibleInterfaces();
 }
 
 CQtBackend::~CQtBackend()
 {
-    if (qApp)
+    if (qApp) {
         qApp->removeEventFilter(m_inputGate.get());
+        if (m_lostWindowWatch)
+            qApp->removeNativeEventFilter(m_lostWindowWatch.get());
+    }
 }
 
 QtDialogWindow* CQtBackend::WindowOf(HWND window)

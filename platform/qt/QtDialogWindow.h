@@ -62,6 +62,9 @@ public:
     // window.
     void InputWhileBusy(const QObject* receiver, const QEvent& event);
     bool IsCloseRequested() const { return m_bCloseRequested; }
+    // Its window on the screen was destroyed by another program: the dialog is closed as by its
+    // close box, once a command going on has stopped.
+    void NativeWindowLost();
     bool IsStopRequested() const { return m_bStopRequested || m_bCloseRequested; }
 
     // A list view is behind its lines: it catches up when the screen is next brought up to date.

@@ -75,10 +75,11 @@ void QtInstanceServer::Answer(QLocalSocket* socket)
             socket->disconnectFromServer();
         return;
     }
-    QByteArray line = socket->readLine(static_cast<qint64>(kMaxChannelRequest));
+    // Qt reads one byte less than asked for.
+    QByteArray line = socket->readLine(static_cast<qint64>(kMaxChannelRequest) + 1);
     // A line that does not end within the limit is refused whole: its head may read as a
     // request of its own (a path cut short names another folder).
-    if (!line.endsWith('\n')) {
+    if (!line.endsWith('\n') || static_cast<std::size_t>(line.size()) > kMaxChannelRequest) {
         socket->abort();
         socket->deleteLater();
         return;
