@@ -142,9 +142,11 @@ void CQtBackend::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     QPointer<QtDialogWindow> peer = WindowOf(window);
     if (!peer)
         return;  // no window on screen that could take it
+    // Handled as input is: a command that a posted message starts (a path handed over, the
+    // command line's) keeps other input out until it ends, and can be stopped as a clicked one.
     QTimer::singleShot(0, peer, [peer, message, wParam, lParam] {
         if (HWND state = peer->State())
-            CWnd::AfxCallWindow(state, message, wParam, lParam);
+            peer->Route([state, message, wParam, lParam] { CWnd::AfxCallWindow(state, message, wParam, lParam); });
     });
 }
 
