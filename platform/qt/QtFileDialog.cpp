@@ -2,10 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace {
 
@@ -26,35 +25,34 @@ QStringList NameFilters(const CString& filter)
     return filters;
 }
 
-// Open adds the default extension only to a name that does not exist as typed: "SHA256SUMS"
-// opens that file, "disc" opens "disc.qvr". Qt would add it to every name without one, and then
-// not find a file that is there. Save As adds it as Qt does.
+// Open adds the default extension only to a typed name that does not exist as it is:
+// "SHA256SUMS" opens that file, "disc" opens "disc.qvr". Qt's own default suffix would be added
+// to every name without one, and would have the list select "disc.qvr" while "disc" is typed.
+// Save As adds it as Qt does.
 class QtExtensionFileDialog : public QFileDialog
 {
 public:
     QtExtensionFileDialog(QWidget* owner, bool bOpen, const QString& defaultSuffix)
-        : QFileDialog(owner), m_bOpen(bOpen), m_strDefaultSuffix(defaultSuffix)
+        : QFileDialog(owner), m_strOpenSuffix(bOpen ? defaultSuffix : QString())
     {
-        setDefaultSuffix(m_strDefaultSuffix);
+        if (!bOpen)
+            setDefaultSuffix(defaultSuffix);
     }
 
     void accept() override
     {
-        if (m_bOpen && !m_strDefaultSuffix.isEmpty()) {
-            setDefaultSuffix(QString());
-            const QStringList asTyped = selectedFiles();
-            const bool exist = !asTyped.isEmpty() && std::all_of(asTyped.begin(), asTyped.end(), [](const QString& file) {
-                return QFileInfo::exists(file);
-            });
-            if (!exist)
-                setDefaultSuffix(m_strDefaultSuffix);
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!m_strOpenSuffix.isEmpty() && edit) {
+            const QString typed = edit->text();
+            const QFileInfo file(directory(), typed);
+            if (!typed.isEmpty() && !file.exists() && file.suffix().isEmpty())
+                edit->setText(typed + QLatin1Char('.') + m_strOpenSuffix);
         }
         QFileDialog::accept();
     }
 
 private:
-    bool m_bOpen;
-    QString m_strDefaultSuffix;
+    QString m_strOpenSuffix;  // Open's extension, added by accept()
 };
 
 }  // namespace

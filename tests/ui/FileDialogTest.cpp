@@ -48,7 +48,8 @@ protected:
             auto* edit = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
             edit->setText(name);
-            QTest::keyClick(edit, Qt::Key_Return);
+            // Outside this handler: a box that Enter brings up is answered by the next tick.
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
         });
         person.start(20);
         const INT_PTR result = dialog.DoModal();

@@ -72,14 +72,16 @@ TEST_F(HandOverTest, APathHandedOverWhileABoxIsOpenIsRefusedAndChangesNothing)
         m_backend->m_messages.clear();
         m_backend->onMessageBox = [](const MessageBoxRecord&) { return IDOK; };
         LRESULT answer = -1;
-        if (row.takenFirst)
+        if (row.takenFirst) {
             EXPECT_EQ(HandOver(disc), CVerifyDlg::kOpenTaken) << row.box;
+        }
         row.open([&] {
             if (!row.takenFirst)
                 answer = HandOver(disc);
         });
-        if (!row.takenFirst)
+        if (!row.takenFirst) {
             EXPECT_EQ(answer, CVerifyDlg::kOpenRefusedBusy) << row.box;
+        }
         QTest::qWait(50);  // anything still posted to the main window
         EXPECT_EQ(std::string(m_dialog->m_strDirectory.View()), before) << row.box;
         m_backend->onMessageBox = nullptr;
