@@ -2,8 +2,11 @@
 
 #include "app/SingleInstance.h"
 #include "platform/core/LineEscape.h"
+#include "platform/core/MessageCatalogue.h"
 #include "ui/OpenPath.h"
 #include "ui/VerifyDlg.h"
+
+#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CVerifyApp, CWinApp)
 ON_COMMAND(ID_HELP, CWinApp::OnHelp)
@@ -13,15 +16,12 @@ CVerifyApp::CVerifyApp() = default;
 CVerifyApp::~CVerifyApp() = default;
 
 namespace {
-// A later start's path goes to the running instance, which opens it unless a run goes on
-// there. What cannot be opened is said here, by the start that was given it.
+// A later start's path goes to the running instance, which opens it unless a run, a dialog or
+// a box is open there, and says there what it cannot open (its window is the one in front). This
+// start shows no box of its own, which would keep it waiting for a person: what went wrong
+// goes to stderr (the status stays 0, as scripts know it).
 void HandOverPath(const CString& path)
 {
-    CString problem;
-    if (ClassifyOpenPath(path, problem) == OpenPathKind::kNeither) {
-        AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     const COPYDATASTRUCT data{CVerifyDlg::kOpenPathData, static_cast<DWORD>(path.GetLength()), path.GetString()};
     const LRESULT answer = AfxSendToMutexHolder(data);
     if (answer == CVerifyDlg::kOpenTaken)
@@ -33,9 +33,9 @@ void HandOverPath(const CString& path)
         text.Format(pattern, shown.c_str());
     } else {
         pattern.LoadString(IDS_ARGUMENT_NOT_USABLE);
-        text.Format(pattern, shown.c_str(), "the running Quenvik did not take it");
+        text.Format(pattern, shown.c_str(), AfxTranslate("the running Quenvik did not take it"));
     }
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    std::fprintf(stderr, "%s: %s\n", AfxGetAppName(), text.GetString());
 }
 }  // namespace
 

@@ -39,7 +39,7 @@ extern const StringResource g_stringTable[] = {
     {IDS_RECORD_NOT_READ, "The record %s cannot be used: %s"},
     {IDS_RECORD_NOT_WRITTEN, "The record %s was not written: %s"},
     {IDS_COMPARE_HEADER, "%s, compared with the record of %s made %s"},
-    {IDS_NOT_A_RECORD, "%s is neither a folder nor a Quenvik record."},
+    {IDS_NOT_A_RECORD, "%s is neither a folder, a Quenvik record nor a checksum file."},
     {IDS_ARGUMENT_NOT_USABLE, "%s cannot be opened: %s"},
     {IDS_BUSY_REFUSED, "Quenvik is busy with a run or one of its dialogs and keeps to it. Open %s again when that has ended."},
     {IDS_NO_RECORD_AFTER_RUN, "There is no run to save: Compute CRC first and let it read every file."},

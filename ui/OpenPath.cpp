@@ -28,7 +28,8 @@ OpenPathKind ClassifyOpenPath(const CString& path, CString& problem)
     }
     if (std::filesystem::is_directory(status))
         return OpenPathKind::kDirectory;
-    if (std::filesystem::is_regular_file(status) && IdentifyComparisonFile(path) == ComparisonFileKind::kRecord)
+    // A checksum file of another tool is taken as Compare with Record takes it.
+    if (std::filesystem::is_regular_file(status) && IdentifyComparisonFile(path) != ComparisonFileKind::kUnknown)
         return OpenPathKind::kRecord;
     pattern.LoadString(IDS_NOT_A_RECORD);
     problem.Format(pattern, shown.c_str());
@@ -45,7 +46,7 @@ void CVerifyDlg::OpenPath(const CString& path)
         break;
     case OpenPathKind::kRecord:
         // From the file manager the record speaks for its own tree, as --compare without a
-        // directory does.
+        // directory does; a checksum file for the files beside it.
         CompareWithRecord(path, false);
         break;
     case OpenPathKind::kNeither:
@@ -64,12 +65,17 @@ LRESULT CVerifyDlg::OnCopyData(WPARAM, LPARAM lParam)
     const std::string path(static_cast<const char*>(data->lpData), data->cbData);
     if (path.find('\0') != std::string::npos || path[0] != '/')
         return 0;
-    // A run (or a dialog of a command) goes on: it is not disturbed.
-    if (m_bBusy || AfxGetActiveDialogWindow() != m_hWnd)
+    // A run, a dialog or a box goes on: it is not disturbed.
+    if (IsBusyForOpen())
         return kOpenRefusedBusy;
     m_strPendingOpen = path.c_str();
     PostMessageA(m_hWnd, WM_OPEN_PENDING, 0, 0);
     return kOpenTaken;
+}
+
+bool CVerifyDlg::IsBusyForOpen() const
+{
+    return m_bBusy || AfxIsModalBoxOpen() || AfxGetActiveDialogWindow() != m_hWnd;
 }
 
 LRESULT CVerifyDlg::OnOpenPending(WPARAM, LPARAM)
@@ -78,7 +84,7 @@ LRESULT CVerifyDlg::OnOpenPending(WPARAM, LPARAM)
     m_strPendingOpen.Empty();
     if (path.IsEmpty())
         return 0;
-    if (m_bBusy) {  // a command began before this message came
+    if (IsBusyForOpen()) {  // a command or a box began before this message came
         CString pattern, text;
         pattern.LoadString(IDS_BUSY_REFUSED);
         text.Format(pattern, EscapeResultLine(path.View()).c_str());

@@ -1,12 +1,13 @@
 #pragma once
 // `quenvik PATH`, from a command line or the file manager's "Open with": a folder is selected,
-// a record (a file whose first line names the record format) is compared with.
+// a record (a file whose first line names the record format) or a checksum file of another tool
+// (SFV, *sum) is compared with, as Compare with Record does.
 #include "platform/Afx.h"
 
 enum class OpenPathKind
 {
     kDirectory,
-    kRecord,
+    kRecord,  // a record or a checksum file
     kNeither,  // missing, unreadable or another kind of file
 };
 

@@ -73,6 +73,7 @@ void CVerifyDlg::OnCancel() { CDialog::OnCancel(); }
 void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
 {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        const CBusyScope busy(m_bBusy);
         CVersionAboutDlg dlgAbout;
         dlgAbout.DoModal();
     } else if ((nID & 0xFFF0) == IDM_COPYRESULTS) {

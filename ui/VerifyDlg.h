@@ -73,7 +73,8 @@ public:
     // checked below the selected directory when `bSelectedDirectory` and one is selected, else
     // below the checksum file's own folder, with the lines of quenvik-verify --check.
     void CheckWithChecksumFile(const CString& path, bool bSelectedDirectory);
-    // `quenvik PATH` and a later start's path: a folder is selected, a record compared with.
+    // `quenvik PATH` and a later start's path: a folder is selected, a record or checksum file
+    // compared with.
     void OpenPath(const CString& path);
     // The selected directory: shown in the title and kept for the next start.
     void SetDirectory(const CString& directory);
@@ -112,6 +113,8 @@ protected:
     bool ReadAgainWithHash(const CString& path, CRunRecorder& recorder, CRunResult& result);
     LRESULT OnCopyData(WPARAM, LPARAM lParam);
     LRESULT OnOpenPending(WPARAM, LPARAM);
+    // A command, a dialog of its own or a box is open: a path handed over is not opened now.
+    bool IsBusyForOpen() const;
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnCrcUnknown();

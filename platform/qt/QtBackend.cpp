@@ -12,6 +12,7 @@
 #include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtInstanceServer.h"
 #include "platform/qt/QtInputGate.h"
+#include "platform/qt/QtLostWindowWatch.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPrintDialog.h"
 #include "platform/qt/QtProfileStore.h"
@@ -31,13 +32,20 @@
 CQtBackend::CQtBackend() : m_settings(std::make_unique<CQtProfileStore>()), m_inputGate(std::make_unique<QtInputGate>())
 {
     qApp->installEventFilter(m_inputGate.get());
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_lostWindowWatch = std::make_unique<QtLostWindowWatch>();
+        qApp->installNativeEventFilter(m_lostWindowWatch.get());
+    }
     QtInstallAccessibleInterfaces();
 }
 
 CQtBackend::~CQtBackend()
 {
-    if (qApp)
+    if (qApp) {
         qApp->removeEventFilter(m_inputGate.get());
+        if (m_lostWindowWatch)
+            qApp->removeNativeEventFilter(m_lostWindowWatch.get());
+    }
 }
 
 QtDialogWindow* CQtBackend::WindowOf(HWND window)
@@ -134,9 +142,11 @@ void CQtBackend::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     QPointer<QtDialogWindow> peer = WindowOf(window);
     if (!peer)
         return;  // no window on screen that could take it
+    // Handled as input is: a command that a posted message starts (a path handed over, the
+    // command line's) keeps other input out until it ends, and can be stopped as a clicked one.
     QTimer::singleShot(0, peer, [peer, message, wParam, lParam] {
         if (HWND state = peer->State())
-            CWnd::AfxCallWindow(state, message, wParam, lParam);
+            peer->Route([state, message, wParam, lParam] { CWnd::AfxCallWindow(state, message, wParam, lParam); });
     });
 }
 
@@ -231,6 +241,7 @@ void CQtBackend::ShowHelp(const CString& path)
         CString text;
         text.Format(AfxTranslate("The help file %s cannot be opened."), path.GetString());
         // Through whichever backend is installed, which may stand in front of this one.
+        const CModalBoxScope box;
         AfxGetBackend().MessageBox(AfxGetActiveDialogWindow(), text, AfxGetAppName(), MB_OK | MB_ICONSTOP);
         return;
     }

@@ -14,6 +14,7 @@ class CDesktopWindows;
 class QtInstanceServer;
 class QEventLoop;
 class QtHelpWindow;
+class QtLostWindowWatch;
 class QWidget;
 class QtDialogWindow;
 class QtInputGate;
@@ -64,6 +65,7 @@ public:
 private:
     std::unique_ptr<CQtProfileStore> m_settings;
     std::unique_ptr<QtInputGate> m_inputGate;
+    std::unique_ptr<QtLostWindowWatch> m_lostWindowWatch;  // on X11 only
     std::unique_ptr<CDesktopWindows> m_desktopWindows;
     CString m_strInstanceSocket;  // where the lock holder serves, when another process holds it
     std::unique_ptr<QtInstanceServer> m_instanceServer;

@@ -219,6 +219,17 @@ bool QtDialogWindow::IsStopEscapeAgain(const QKeyEvent& escape)
     return true;
 }
 
+void QtDialogWindow::NativeWindowLost()
+{
+    if (!m_state)
+        return;
+    if (IsHandlingInput()) {
+        m_bCloseRequested = true;  // stops the command; the close follows when it has ended
+        return;
+    }
+    Route([this] { AfxUserSystemCommand(m_state, SC_CLOSE); });
+}
+
 void QtDialogWindow::InputWhileBusy(const QObject* receiver, const QEvent& event)
 {
     if (m_state && IsCloseRequest(receiver, event)) {

@@ -72,6 +72,9 @@ public:
     // How long after the Escape that stopped a command another Escape still means that stop: a
     // person who pressed again because the first seemed slow has not yet seen the run stop.
     static constexpr quint64 kStopEscapeRepeatMs = 1000;
+    // Its window on the screen was destroyed by another program: the dialog is closed as by its
+    // close box, once a command going on has stopped.
+    void NativeWindowLost();
     bool IsStopRequested() const { return m_bStopRequested || m_bCloseRequested; }
 
     // A list view is behind its lines: it catches up when the screen is next brought up to date.

@@ -1,6 +1,8 @@
 #include "platform/qt/QtFileDialog.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -23,18 +25,46 @@ QStringList NameFilters(const CString& filter)
     return filters;
 }
 
+// Open adds the default extension only to a typed name that does not exist as it is:
+// "SHA256SUMS" opens that file, "disc" opens "disc.qvr". Qt's own default suffix would be added
+// to every name without one, and would have the list select "disc.qvr" while "disc" is typed.
+// Save As adds it as Qt does.
+class QtExtensionFileDialog : public QFileDialog
+{
+public:
+    QtExtensionFileDialog(QWidget* owner, bool bOpen, const QString& defaultSuffix)
+        : QFileDialog(owner), m_strOpenSuffix(bOpen ? defaultSuffix : QString())
+    {
+        if (!bOpen)
+            setDefaultSuffix(defaultSuffix);
+    }
+
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!m_strOpenSuffix.isEmpty() && edit) {
+            const QString typed = edit->text();
+            const QFileInfo file(directory(), typed);
+            if (!typed.isEmpty() && !file.exists() && file.suffix().isEmpty())
+                edit->setText(typed + QLatin1Char('.') + m_strOpenSuffix);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_strOpenSuffix;  // Open's extension, added by accept()
+};
+
 }  // namespace
 
 std::optional<CString> RunQtFileDialog(FileDialogRequest& request, QWidget* owner)
 {
-    QFileDialog dialog(owner);
+    QtExtensionFileDialog dialog(owner, request.bOpen, FromUtf8(request.strDefaultExt));
     // Qt's own dialog: a desktop portal's would need a session bus and differs between desktops.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
-    if (!request.strDefaultExt.IsEmpty())
-        dialog.setDefaultSuffix(FromUtf8(request.strDefaultExt));
     const QStringList filters = NameFilters(request.strFilter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

@@ -75,9 +75,16 @@ void QtInstanceServer::Answer(QLocalSocket* socket)
             socket->disconnectFromServer();
         return;
     }
+    // Qt reads one byte less than asked for.
     QByteArray line = socket->readLine(static_cast<qint64>(kMaxChannelRequest) + 1);
-    if (line.endsWith('\n'))
-        line.chop(1);
+    // A line that does not end within the limit is refused whole: its head may read as a
+    // request of its own (a path cut short names another folder).
+    if (!line.endsWith('\n') || static_cast<std::size_t>(line.size()) > kMaxChannelRequest) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    line.chop(1);
     const QByteArray request = line.trimmed();
     unsigned long long kind = 0;
     std::string bytes;

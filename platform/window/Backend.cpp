@@ -56,6 +56,14 @@ void AfxPopActiveDialog(HWND dialog)
 }
 HWND AfxGetActiveDialogWindow() { return g_activeDialogs.empty() ? nullptr : g_activeDialogs.back(); }
 
+namespace {
+int g_nModalBoxes = 0;
+}  // namespace
+
+CModalBoxScope::CModalBoxScope() { ++g_nModalBoxes; }
+CModalBoxScope::~CModalBoxScope() { --g_nModalBoxes; }
+bool AfxIsModalBoxOpen() { return g_nModalBoxes > 0; }
+
 BOOL MessageBeep(UINT type)
 {
     AfxGetBackend().MessageBeep(type);

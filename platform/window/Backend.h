@@ -110,6 +110,19 @@ void AfxPushActiveDialog(HWND dialog);
 void AfxPopActiveDialog(HWND dialog);
 HWND AfxGetActiveDialogWindow();
 
+// A message box or common dialog (Open, Save As, folder, print) open while it lives. Such a box
+// runs a loop of its own, in which messages meant for the window behind it are still handled.
+class CModalBoxScope
+{
+public:
+    CModalBoxScope();
+    ~CModalBoxScope();
+    CModalBoxScope(const CModalBoxScope&) = delete;
+    CModalBoxScope& operator=(const CModalBoxScope&) = delete;
+};
+// True while any such box is open.
+bool AfxIsModalBoxOpen();
+
 BOOL MessageBeep(UINT type);
 // Queues `message` for `window` (CBackend::PostMessage; defined with CWnd, which delivers it).
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

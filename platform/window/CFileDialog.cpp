@@ -18,6 +18,7 @@ INT_PTR CFileDialog::DoModal()
 {
     if (!m_request.owner)
         m_request.owner = AfxGetCommonDialogOwner();
+    const CModalBoxScope box;
     const std::optional<CString> chosen = AfxGetBackend().FileDialog(m_request);
     if (!chosen || chosen->IsEmpty())
         return IDCANCEL;

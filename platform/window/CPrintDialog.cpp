@@ -17,6 +17,7 @@ INT_PTR CPrintDialog::DoModal()
     if (!m_pd.hwndOwner)
         m_pd.hwndOwner = AfxGetCommonDialogOwner();
     m_pd.hDC = nullptr;
+    const CModalBoxScope box;
     const INT_PTR result = AfxGetBackend().PrintDialog(m_pd);
     if (result != IDOK && m_pd.hDC) {
         delete m_pd.hDC;  // nobody takes a device context from a cancelled dialog

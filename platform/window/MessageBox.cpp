@@ -8,6 +8,7 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT)
 {
     if ((type & MB_ICONMASK) == 0)
         type |= MB_ICONEXCLAMATION;
+    const CModalBoxScope box;
     return AfxGetBackend().MessageBox(AfxGetActiveDialogWindow(), CString(text), CString(AfxGetAppName()), type);
 }
 

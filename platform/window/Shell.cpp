@@ -48,6 +48,7 @@ struct ShellAllocator final : IMalloc
 LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* request)
 {
     Session session(*request);
+    const CModalBoxScope box;
     std::optional<CString> chosen = AfxGetBackend().BrowseForFolder(session);
     if (!chosen)
         return nullptr;

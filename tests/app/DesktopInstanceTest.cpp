@@ -142,9 +142,12 @@ protected:
 
     // The program in the user's locale `lang`; `runtime` is the user's runtime directory (another
     // one stands for another user).
-    pid_t StartProgram(const std::string& program, const std::string& lang = "C", const TempTree* runtime = nullptr)
+    pid_t StartProgram(const std::string& program, const std::string& lang = "C", const TempTree* runtime = nullptr,
+                       const std::vector<std::string>& arguments = {})
     {
-        return Spawn({program}, {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb",
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return Spawn(argv, {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb",
                                  "XDG_RUNTIME_DIR=" + (runtime ? *runtime : m_runtime).Root(),
                                  "XDG_CONFIG_HOME=" + m_config.Root(), "LANG=" + lang, "LC_ALL=", "LC_MESSAGES=",
                                  "LANGUAGE="});
@@ -298,4 +301,33 @@ TEST_F(DesktopInstanceTest, AGermanWindowIsOneInstancePerUserAsAnEnglishOneIs)
         nEnglish += title.rfind(kTitle, 0) == 0;
     EXPECT_EQ(nEnglish, 1);
     Stop(english);
+}
+
+// Another client destroys the main window (XDestroyWindow) while a long compare runs: the run
+// stops, the program ends and lets go of the instance lock, and the next start shows a window.
+TEST_F(DesktopInstanceTest, AMainWindowDestroyedFromOutsideEndsTheProgramAndTheNextStartShowsOne)
+{
+    // Sparse files: many gigabytes to read, nothing on the disk; the record lists them, so the
+    // compare that the argument starts reads them all.
+    std::string record = "Quenvik record 1\ndirectory: " + m_data.MakeDir("big") +
+                         "\ndate: 2026-12-16T05:40:12Z\nfiles: 16\ncumulative: 00000000\n";
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "f" + std::to_string(10 + i);
+        std::filesystem::resize_file(m_data.Write("big/" + name, ""), 4ull << 30);
+        record += "00000000 " + name + "\n";
+    }
+    const std::string recordPath = m_data.Write("big.qvr", record);
+
+    m_first = StartProgram(QUENVIK_PROGRAM, "C", nullptr, {recordPath});
+    ASSERT_TRUE(Eventually([&] { return ProgramWindows().size() == 1; })) << "the first window did not show";
+    XDestroyWindow(m_x, ProgramWindows().front().first);
+    XSync(m_x, False);
+    const int status = WaitFor(m_first, 30s);
+    EXPECT_NE(status, -1) << "the program goes on without its window";
+    if (status == -1)
+        Stop(m_first);
+    m_first = -1;
+
+    m_first = StartProgram(QUENVIK_PROGRAM);
+    EXPECT_TRUE(Eventually([&] { return ProgramWindows().size() == 1; })) << "the next start did not show a window";
 }

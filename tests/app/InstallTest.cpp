@@ -1,6 +1,6 @@
 // `cmake --install` into a fresh prefix: the programs, the manual where the program looks for it,
 // the man pages, the icon in the hicolor theme, the metainfo and a desktop entry whose Exec line
-// names the installed program and opens folders and records; the desktop entry and the metainfo
+// names the installed program (quoted only where the prefix needs it) and opens folders and records; the desktop entry and the metainfo
 // pass their validators, and the record's MIME type (commented in German too) is found by its name
 // and by its first line.
 #include "platform/window/CWinApp.h"
@@ -82,6 +82,10 @@ TEST(InstallTest, TheRecordsMimeTypeIsFoundByItsNameAndItsFirstLine)
     TempTree prefix;
     const std::string root = prefix.MakeDir("prefix");
     ASSERT_EQ(Quietly("'" CMAKE_COMMAND "' --install '" BUILD_DIR "' --prefix '" + root + "'"), 0);
+    // A plain prefix: the program is named bare, as launchers that take the Exec line's first
+    // word as the program need (xdg-open under a bare window manager).
+    const std::string entry = Contents(root + "/share/applications/" QUENVIK_APP_ID ".desktop");
+    EXPECT_NE(entry.find("\nExec=" + root + "/bin/quenvik %f\n"), std::string::npos) << entry;
     const std::string package = root + "/share/mime/packages/" QUENVIK_APP_ID ".xml";
     ASSERT_TRUE(std::filesystem::is_regular_file(package)) << package;
     if (!OnPath("update-mime-database")) {

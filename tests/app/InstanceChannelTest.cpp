@@ -273,3 +273,113 @@ TEST(InstanceChannelLineTest, HandedOverBytesSurviveTheirOneLineForm)
     EXPECT_EQ(AfxCopyDataAnswer("2\n"), 2);
     EXPECT_EQ(AfxCopyDataAnswer(""), 0);
 }
+
+namespace {
+// The holder for paths handed over: reports the selected directory (ended by '\0') whenever it
+// changes. Its settings go to `config`, not the user's.
+[[noreturn]] void RunDirectoryHolder(int report, const std::string& config)
+{
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    RunAsHolder(report, [report](CVerifyDlg& dialog) {
+        auto* poll = new QTimer;  // lives as long as the process, as does the last directory
+        auto* last = new std::string(dialog.m_strDirectory.View());
+        QObject::connect(poll, &QTimer::timeout, [&dialog, report, last] {
+            const std::string now(dialog.m_strDirectory.View());
+            if (now == *last)
+                return;
+            *last = now;
+            (void)!::write(report, now.c_str(), now.size() + 1);
+        });
+        poll->start(10);
+    });
+}
+
+// Up to '\0'; empty when nothing more comes within the time.
+std::string ReadText(int fd)
+{
+    std::string text;
+    for (char c; (c = ReadByte(fd, 30000)) != 0;)
+        text += c;
+    return text;
+}
+
+// Sends `request` as it is, however long, and reads the answer until the holder hangs up.
+std::string AskRaw(const std::string& socketPath, const std::string& request)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        for (std::size_t sent = 0; sent < request.size();) {
+            const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;  // the holder hung up on it
+            sent += static_cast<std::size_t>(n);
+        }
+        char buffer[256];
+        pollfd p{fd, POLLIN, 0};
+        for (ssize_t n; ::poll(&p, 1, 10000) == 1 && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return answer;
+}
+}  // namespace
+
+// A later start's path reaches the first instance byte for byte (a folder's name may begin or
+// end with a space); a request line longer than the channel takes is refused whole, never cut
+// to a head that names another folder.
+TEST_F(InstanceChannelTest, AHandedOverPathKeepsItsBytesAndAnOverLongOneIsRefusedNotCut)
+{
+    TempTree tree;
+    const std::string disc = tree.MakeDir("disc");
+    const std::string leading = tree.MakeDir(" leading");
+    const std::string trailing = tree.MakeDir("trailing ");
+    const std::string config = tree.MakeDir("config");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(pipeFds[0]);
+        RunDirectoryHolder(pipeFds[1], config);
+    }
+    ::close(pipeFds[1]);
+    const int report = pipeFds[0];
+    ASSERT_EQ(ReadByte(report, 30000), 'R') << "the holder did not come up";
+    const std::string socketPath = m_runtime.Path("Quenvik Calculation - .socket");
+
+    // At the limit a line is answered (a relative path is not taken: 0); one byte more and it
+    // is refused unanswered, as is the disc followed by slashes past the limit, whose head alone
+    // would name the disc.
+    const auto request = [](const std::string& bytes) { return AfxCopyDataRequest(CVerifyDlg::kOpenPathData, bytes); };
+    const std::size_t room = kMaxChannelRequest - request("").size();
+    EXPECT_EQ(AskRaw(socketPath, request(std::string(room, 'x'))), "0\n");
+    EXPECT_EQ(AskRaw(socketPath, request(std::string(room + 1, 'x'))), "");
+    const std::string cutToDisc = disc + std::string(kMaxChannelRequest, '/') + "x";
+    EXPECT_EQ(AskRaw(socketPath, request(cutToDisc)), "");
+    std::string answer;
+    EXPECT_FALSE(AfxAskInstanceChannel(socketPath.c_str(), request(cutToDisc), &answer)) << "the asking side sent it";
+
+    // The program as a file manager starts it, with names relative to the tree.
+    for (const std::string& folder : {leading, trailing}) {
+        const pid_t second = ::fork();
+        if (second == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            if (::chdir(tree.Root().c_str()) != 0)
+                ::_exit(126);
+            const std::string name = folder.substr(tree.Root().size() + 1);
+            ::execl(QUENVIK_PROGRAM, QUENVIK_PROGRAM, name.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(second, &status, 0), second);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        // The first change the holder reports is this folder's: nothing before it was taken.
+        EXPECT_EQ(ReadText(report), folder);
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(report);
+}

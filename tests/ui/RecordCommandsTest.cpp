@@ -508,7 +508,7 @@ TEST_F(RecordCommandsTest, APathHandedOverIsTakenOnlyWhileNoCommandGoesOn)
     m_backend->m_messages.clear();
     EXPECT_EQ(handOver(text), CVerifyDlg::kOpenTaken);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_backend->m_messages.empty(); }));
-    EXPECT_EQ(m_backend->m_messages[0].text, CString((text + " is neither a folder nor a Quenvik record.").c_str()));
+    EXPECT_EQ(m_backend->m_messages[0].text, CString((text + " is neither a folder, a Quenvik record nor a checksum file.").c_str()));
 }
 
 // A checksum file of another tool, chosen in the same Open dialog, is checked below the selected
