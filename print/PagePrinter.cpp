@@ -195,33 +195,13 @@ void CPagePrinter::PrintText(LPCTSTR text, CPrintSection* section)
 {
     if (!ReadyToDraw())
         return;
-    const int x = m_nLeftMargin + section->m_nCursorX;
-    const int y = m_nTopMargin + section->m_nCursorY;
-    m_pDC->MoveTo(x, y);
-    m_pDC->SetTextAlign(TA_UPDATECP);
-    int style = kNormal;
-    for (const char* p = text; *p;) {
-        // One marker per step: the character after it is drawn whatever it is.
-        if (IsMarker(*p)) {
-            style = *p == '*' ? kBold : *p == '^' ? kItalic : kNormal;
-            if (!*++p)
-                break;
-        }
-        const int length = CharacterLength(p);
-        SelectFont(section, style);
-        m_pDC->TextOut(x, y, p, length);
-        SIZE size{};
-        m_pDC->GetTextExtentPoint32(p, length, &size);
-        section->m_nCursorX += size.cx;
-        RestoreFont();
-        p += length;
-    }
-    m_pDC->SetTextAlign(TA_LEFT);
+    const std::vector<Glyph> glyphs = MeasureGlyphs(text, section);
+    DrawGlyphs(glyphs.data(), glyphs.data() + glyphs.size(), section);
 }
 
 std::vector<CPagePrinter::Glyph> CPagePrinter::MeasureGlyphs(LPCTSTR text, CPrintSection* section)
 {
-    // The same reading of the markers as PrintText's.
+    // One marker per step: the character after it is drawn whatever it is.
     std::vector<Glyph> glyphs;
     int style = kNormal;
     for (const char* p = text; *p;) {
