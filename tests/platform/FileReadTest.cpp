@@ -1,6 +1,7 @@
 // Reading a file: every byte in order, short files and long ones alike; a file that changes
 // while it is open for reading is reported, naming it.
 #include "platform/posix/CFile.h"
+#include "tests/support/AnotherWriter.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ int ReadWith(const std::string& path, UINT shareMode, const std::function<void()
         bool first = true;
         while (file.Read(buffer, sizeof buffer) > 0) {
             if (first)
-                change();
+                RunAsAnotherWriter(change);
             first = false;
         }
     } catch (const CFileException& e) {

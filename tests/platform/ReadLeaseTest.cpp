@@ -2,6 +2,7 @@
 // lease-break time: also when several leases break together (their signals may come as one)
 // and when the descriptor's number is past those the break handler keeps track of.
 #include "platform/posix/ReadLease.h"
+#include "tests/support/AnotherWriter.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ TEST(ReadLease, EveryBrokenLeaseLetsItsWriterGoAtOnce)
     std::vector<std::thread> writers;
     for (std::size_t i = 0; i < paths.size(); ++i)
         writers.emplace_back([&, i] {
+            BlockLeaseBreakSignal();
             const auto start = std::chrono::steady_clock::now();
             const int writer = ::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC);
             waited[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
