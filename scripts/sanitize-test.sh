@@ -3,8 +3,9 @@
 # Usage: scripts/sanitize-test.sh address|thread [ctest arguments...]
 #   address  AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer over every test (build-asan/)
 #   thread   ThreadSanitizer over the tests of the CRC, the engine, the layer and the tool, where
-#            the threads are (build-tsan/; the window program is not built: Qt's own threads are
-#            not instrumented, and the build would double CI's time)
+#            the threads are (build-tsan/; only those tests and what they need are built: the
+#            window program's tests run Qt's own threads, which are not instrumented, and its
+#            build would double the pass's time)
 # A finding fails the test that met it: the test binaries and the programs they start leave with a
 # failing status (UndefinedBehaviorSanitizer stops at once).
 set -euo pipefail
@@ -26,9 +27,11 @@ case $kind in
   thread)
     dir=build-tsan
     targets=(crc_tests platform_tests verify_tests cli_tests)
-    # The test binaries not built stand in CTest as <target>_NOT_BUILT.
-    skip=(-E '_NOT_BUILT$')
-    options=(-DQUENVIK_SANITIZE=thread -DQUENVIK_BUILD_GUI=OFF)
+    # The test binaries not built stand in CTest as <target>_NOT_BUILT; the package is not made,
+    # nor an installation (it needs the whole build; the other passes run those).
+    skip=(-E '_NOT_BUILT$|^package\.|^PdfReport\.AnInstalledToolWritesTheReport$')
+    # The window program stays configured: the tool's PDF module is a part of it.
+    options=(-DQUENVIK_SANITIZE=thread -DQUENVIK_BUILD_GUI=ON)
     export TSAN_OPTIONS=second_deadlock_stack=1:history_size=4
     ;;
   *) echo "sanitize-test: unknown kind $kind (address or thread)" >&2; exit 2 ;;

@@ -90,7 +90,8 @@ TEST(CFile, AGrowingFileStopsTheReadJustPastItsSizeAtTheOpen)
         tree.Write("f", std::string(size, 'x'));
         // The writer opens after the reader: one open before it is refused (below).
         CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
-        const int writer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        int writer = -1;
+        RunAsAnotherWriter([&] { writer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC); });
         ASSERT_GE(writer, 0);
         const ULONGLONG before = CFile::GetTotalBytesRead();
         std::size_t appended = 0;
