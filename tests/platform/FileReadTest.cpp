@@ -140,6 +140,14 @@ TEST(CFile, AWriterAtTheFileIsCaughtByTheLease)
             ::close(writer);
         };
         EXPECT_EQ(ReadWith(f, CFile::shareDenyWrite, sameBytesAgain), CFileException::fileChanged) << size;
+        // A writer that opens the file and closes it without writing: the lease cannot tell, so
+        // it counts as a change.
+        const auto openedOnly = [&] {
+            const int writer = ::open(f.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            ::close(writer);
+        };
+        EXPECT_EQ(ReadWith(f, CFile::shareDenyWrite, openedOnly), CFileException::fileChanged) << size;
 
         const int writer = ::open(f.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(writer, 0);
