@@ -1,7 +1,10 @@
 #pragma once
 // Byte string with shared, copy-on-write storage: copies are cheap, so a path held by the sorter
 // and by the file list is stored once. Texts are UTF-8 on this system; lengths count bytes.
-// Not thread-safe (the program has one thread).
+// Not thread-safe: a string belongs to one thread. The one exception the program relies on: while
+// a run's thread keeps a list of paths unchanged, the run's worker threads read those strings
+// (GetString, View, GetLength), and never copy, assign or change them: a copy of a string counts
+// its sharers in a field of the bytes' header that is not atomic.
 #include "platform/core/WinTypes.h"
 
 #include <string_view>

@@ -47,7 +47,7 @@ int DefaultJobs(const char* firstFile)
 {
     if (quenvik::posix::IsOnRotationalDevice(firstFile))
         return 2;
-    return std::max<int>(kMinIoJobs, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::max(kMinIoJobs, AfxUsableProcessorCount());
 }
 
 bool LockShared(int fd)
@@ -370,7 +370,9 @@ CFileReadPlan::CFileReadPlan(const CStringList& files, int jobs) : m_state(std::
 {
     if (jobs <= 0)
         jobs = files.IsEmpty() ? 1 : DefaultJobs(files.GetHead().GetString());
-    const int workers = std::min(jobs, files.GetCount()) - 1;
+    // Work stays at most kMaxFilesAhead files ahead of the reader: more workers than that would
+    // find nothing to do (--jobs takes up to 9999).
+    const int workers = std::min({jobs, files.GetCount(), kMaxFilesAhead + 1}) - 1;
     AfxStartWorkerThreads(m_state->workers, workers, [state = m_state.get()] { state->Work(); });
 }
 

@@ -36,7 +36,8 @@ public:
     // once, the reader's included: 1 reads one file after another as without a plan; 0 chooses
     // by the device under the first file: 2 on a rotational or optical device (one thread
     // ahead, taking the files in order, so the head does not seek between files), else the
-    // core count with a floor of 8, as waiting on I/O takes no core.
+    // count of processors this process may use, with a floor of 8, as waiting on I/O takes no
+    // core. Never more than kMaxFilesAhead threads work ahead, whatever `jobs` says.
     CFileReadPlan(const CStringList& files, int jobs);
     ~CFileReadPlan();
     CFileReadPlan(const CFileReadPlan&) = delete;

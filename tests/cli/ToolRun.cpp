@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,10 +38,11 @@ std::string& Tool()
 
 void LetEveryoneRunTheTool()
 {
-    static TempTree* const shared = [] {
+    // Lives as long as the test binary, and goes with it.
+    static const std::unique_ptr<TempTree> shared = [] {
         if (!RunningAsRoot())
-            return static_cast<TempTree*>(nullptr);
-        auto* folder = new TempTree;  // lives as long as the test binary
+            return std::unique_ptr<TempTree>();
+        auto folder = std::make_unique<TempTree>();
         // The tool with its PDF module where it looks for it, relative to its own folder.
         const std::string copy = folder->Path("bin/quenvik-verify");
         std::filesystem::create_directories(folder->Path("bin"));

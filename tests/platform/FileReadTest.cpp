@@ -1,6 +1,7 @@
 // Reading a file: every byte in order, short files and long ones alike; a file that changes
 // while it is open for reading is reported, naming it.
 #include "platform/posix/CFile.h"
+#include "tests/support/AnotherWriter.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ int ReadWith(const std::string& path, UINT shareMode, const std::function<void()
         bool first = true;
         while (file.Read(buffer, sizeof buffer) > 0) {
             if (first)
-                change();
+                RunAsAnotherWriter(change);
             first = false;
         }
     } catch (const CFileException& e) {
@@ -89,7 +90,8 @@ TEST(CFile, AGrowingFileStopsTheReadJustPastItsSizeAtTheOpen)
         tree.Write("f", std::string(size, 'x'));
         // The writer opens after the reader: one open before it is refused (below).
         CFile file(path.c_str(), CFile::modeRead | CFile::shareDenyWrite);
-        const int writer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        int writer = -1;
+        RunAsAnotherWriter([&] { writer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC); });
         ASSERT_GE(writer, 0);
         const ULONGLONG before = CFile::GetTotalBytesRead();
         std::size_t appended = 0;
@@ -138,6 +140,14 @@ TEST(CFile, AWriterAtTheFileIsCaughtByTheLease)
             ::close(writer);
         };
         EXPECT_EQ(ReadWith(f, CFile::shareDenyWrite, sameBytesAgain), CFileException::fileChanged) << size;
+        // A writer that opens the file and closes it without writing: the lease cannot tell, so
+        // it counts as a change.
+        const auto openedOnly = [&] {
+            const int writer = ::open(f.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            ::close(writer);
+        };
+        EXPECT_EQ(ReadWith(f, CFile::shareDenyWrite, openedOnly), CFileException::fileChanged) << size;
 
         const int writer = ::open(f.c_str(), O_WRONLY | O_CLOEXEC);
         ASSERT_GE(writer, 0);

@@ -2,11 +2,14 @@
 // lease-break time: also when several leases break together (their signals may come as one)
 // and when the descriptor's number is past those the break handler keeps track of.
 #include "platform/posix/ReadLease.h"
+#include "tests/support/AnotherWriter.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <thread>
@@ -51,6 +54,7 @@ TEST(ReadLease, EveryBrokenLeaseLetsItsWriterGoAtOnce)
     std::vector<std::thread> writers;
     for (std::size_t i = 0; i < paths.size(); ++i)
         writers.emplace_back([&, i] {
+            BlockLeaseBreakSignal();
             const auto start = std::chrono::steady_clock::now();
             const int writer = ::open(paths[i].c_str(), O_WRONLY | O_CLOEXEC);
             waited[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -66,6 +70,34 @@ TEST(ReadLease, EveryBrokenLeaseLetsItsWriterGoAtOnce)
         CloseLeasedFile(fds[i]);
     }
     ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void OnHostsSigio(int) {}
+
+// Takes a lease under a SIGIO handler of the host's own, and ends the process with 0 when the
+// handler is still in place after it.
+[[noreturn]] void TakeALeaseUnderAHostsHandler(const std::string& path)
+{
+    struct sigaction host{};
+    host.sa_handler = OnHostsSigio;
+    sigemptyset(&host.sa_mask);
+    ::sigaction(SIGIO, &host, nullptr);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    TakeReadLease(fd);
+    CloseLeasedFile(fd);
+    struct sigaction after{};
+    ::sigaction(SIGIO, nullptr, &after);
+    std::_Exit(after.sa_handler == OnHostsSigio && !(after.sa_flags & SA_SIGINFO) ? 0 : 1);
+}
+
+// A host that handles SIGIO itself keeps its handler: a lease taken leaves it in place. In a
+// process of its own (the binary started again), where no lease was taken before.
+TEST(ReadLease, AHostsOwnSigioHandlerIsLeftAlone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempTree tree;
+    const std::string path = tree.Write("f", "x");
+    EXPECT_EXIT(TakeALeaseUnderAHostsHandler(path), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

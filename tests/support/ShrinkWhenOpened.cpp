@@ -1,5 +1,7 @@
 #include "tests/support/ShrinkWhenOpened.h"
 
+#include "tests/support/AnotherWriter.h"
+
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,6 +50,7 @@ bool IsBeingReadHere(const std::string& path)
 ShrinkWhenOpened::ShrinkWhenOpened(std::string path, long long newSize) : m_path(std::move(path))
 {
     m_watcher = std::thread([this, newSize] {
+        BlockLeaseBreakSignal();
         while (!m_bStop) {
             if (IsBeingReadHere(m_path)) {
                 m_bShrunk = ::truncate(m_path.c_str(), newSize) == 0;

@@ -111,10 +111,13 @@ TEST(EarlyDigests, FollowingTheRunTheThreadsReadAheadOfItsTurn)
     int i = 0;
     for (POSITION pos = files.GetHeadPosition(); pos; ++i) {
         const CString& path = files.GetNext(pos);
-        // A slow run: the thread is always well ahead of it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (i == 5)
+        // A slow run: the thread is ahead of it, which the run waits to see rather than
+        // assuming a pause puts it there.
+        ASSERT_TRUE(KeptInTime(early, path.GetString())) << i;
+        if (i == 5) {
+            ASSERT_TRUE(KeptInTime(early, tree.Path("f6")));
             tree.Write("f6", contents[6] + "!");  // read ahead already, changed before its turn
+        }
         const auto digest = early.Take(path);
         if (!digest)
             continue;

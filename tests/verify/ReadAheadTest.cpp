@@ -1,5 +1,6 @@
 // The Compute run with the layer reading ahead gives what it gives reading one file after
 // another, and leaves no thread behind.
+#include "platform/posix/CFileReadPlan.h"
 #include "platform/posix/WorkerThreads.h"
 #include "tests/support/ShrinkWhenOpened.h"
 #include "tests/support/TroublesomeTrees.h"
@@ -39,6 +40,14 @@ int ThreadCountAfterJoins(int expected)
         count = ThreadCount();
     }
     return count;
+}
+
+// The count before a run, to compare with the one after it: a sanitizer's runtime starts a
+// thread of its own when the process starts its first one, so one is started (and joined) first.
+int ThreadCountBeforeARun()
+{
+    std::thread([] {}).join();
+    return ThreadCountAfterJoins(1);
 }
 
 // Calls `action` when the first result line appears: after the scan and the read-ahead plan.
@@ -129,7 +138,7 @@ TEST_F(ReadAheadTest, SameResultsAsOneFileAfterAnother)
                 AfterFirstLine watcher;
                 if (c.afterFirstLine)
                     watcher.action = [&] { c.afterFirstLine(m_tree); };
-                const int before = ThreadCount();
+                const int before = ThreadCountBeforeARun();
                 outcome[jobs == 8] = Run(jobs, fileByFile, watcher, m_tree.Path("d"));
                 EXPECT_EQ(ThreadCountAfterJoins(before), before) << c.name << ", " << jobs << " jobs";
                 if (lockFd >= 0 && jobs == 8) {
@@ -168,7 +177,8 @@ TEST_F(ReadAheadTest, AFileThatShrinksWhileReadStopsTheRunAsBefore)
 }
 
 // A run stopped by a file error ends its read-ahead: no thread stays, even with many files
-// still planned, and the next run starts from a clean slate.
+// still planned, and the next run starts from a clean slate. However many jobs are asked for,
+// no more threads start than there can be work for.
 TEST_F(ReadAheadTest, NoThreadOutlivesARunStoppedAtAFileError)
 {
     for (int i = 0; i < 300; ++i)
@@ -176,20 +186,24 @@ TEST_F(ReadAheadTest, NoThreadOutlivesARunStoppedAtAFileError)
     const std::string locked = m_tree.Path("d/f1002");
     const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    const int before = ThreadCount();
-    AfterFirstLine watcher;
-    const Outcome outcome = Run(16, false, watcher, m_tree.Path("d"));
-    ::close(fd);
     const std::string message = "A sharing violation occurred while accessing " + locked + ".";
-    EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001", "The run stopped at /f1002: " + message}));
-    EXPECT_EQ(outcome.messages, std::vector<std::string>{message});
-    // 15 reading ahead; one a processor reading what the scan found, unless they are done; one
-    // for each further processor to read segments of long files; and the one that counts the
-    // files' lengths for the window's progress, which may have counted them all and ended
-    // before the first line.
-    EXPECT_GE(watcher.threadsSeen - before, 15);
-    EXPECT_LE(watcher.threadsSeen - before, 16 + 2 * AfxUsableProcessorCount() - 1);
-    EXPECT_EQ(ThreadCountAfterJoins(before), before);
+    for (const int jobs : {16, 9999}) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        const int before = ThreadCountBeforeARun();
+        AfterFirstLine watcher;
+        const Outcome outcome = Run(jobs, false, watcher, m_tree.Path("d"));
+        EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001", "The run stopped at /f1002: " + message}));
+        EXPECT_EQ(outcome.messages, std::vector<std::string>{message});
+        // jobs - 1 reading ahead, at most as many as there can be files ahead; one a processor
+        // reading what the scan found, unless they are done; one for each further processor to
+        // read segments of long files; and the one that counts the files' lengths for the
+        // window's progress, which may have counted them all and ended before the first line.
+        const int ahead = std::min(jobs - 1, CFileReadPlan::kMaxFilesAhead);
+        EXPECT_GE(watcher.threadsSeen - before, ahead);
+        EXPECT_LE(watcher.threadsSeen - before, ahead + 1 + 2 * AfxUsableProcessorCount() - 1);
+        EXPECT_EQ(ThreadCountAfterJoins(before), before);
+    }
+    ::close(fd);
 }
 
 }  // namespace

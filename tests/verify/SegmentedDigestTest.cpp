@@ -3,6 +3,7 @@
 // it is read is reported as changed, as one reader reports it.
 #include "crc/Crc32.h"
 #include "platform/posix/CFile.h"
+#include "tests/support/AnotherWriter.h"
 #include "tests/support/TempTree.h"
 #include "verify/SegmentedDigest.h"
 
@@ -60,7 +61,9 @@ TEST(SegmentedDigest, AFileCutShortWhileReadHasChanged)
     const std::string path = tree.Write("f", RandomBytes(4 * CSegmentedDigest::kMinFileLength));
     CSegmentedDigest segmented(1, false);
     CFile file(path.c_str(), kOpen);
-    ASSERT_EQ(::truncate(path.c_str(), CSegmentedDigest::kSegmentLength), 0);
+    int cut = -1;
+    RunAsAnotherWriter([&] { cut = ::truncate(path.c_str(), CSegmentedDigest::kSegmentLength); });
+    ASSERT_EQ(cut, 0);
     try {
         segmented.Digest(file, 0xFFFFFFFFul, [](UINT) {});
         ADD_FAILURE() << "no change reported";
