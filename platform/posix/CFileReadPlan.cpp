@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <fcntl.h>
 #include <mutex>
 #include <new>
@@ -145,15 +146,17 @@ void CFileReadPlan::State::Work()
 {
     AfxKeepSignalsFromThisThread();
 
-    std::deque<OpenedFile> opened;  // in list order
+    std::optional<std::deque<OpenedFile>> opened;  // in list order; making it may find memory short too
     try {
-        WorkAhead(opened);
+        opened.emplace();
+        WorkAhead(*opened);
     } catch (const std::bad_alloc&) {
         // Memory is short: this worker stops working ahead, and the reader reads the files it
         // would have read. Running out is the reader's to report, when it does.
     }
-    for (const OpenedFile& file : opened)
-        quenvik::posix::CloseLeasedFile(file.fd);  // lets the lock and the lease go
+    if (opened)
+        for (const OpenedFile& file : *opened)
+            quenvik::posix::CloseLeasedFile(file.fd);  // lets the lock and the lease go
 }
 
 void CFileReadPlan::State::WorkAhead(std::deque<OpenedFile>& opened)

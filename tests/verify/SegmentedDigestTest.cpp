@@ -58,18 +58,25 @@ TEST(SegmentedDigest, GivesOneRegistersValueAtEveryLength)
 TEST(SegmentedDigest, AFileCutShortWhileReadHasChanged)
 {
     TempTree tree;
-    const std::string path = tree.Write("f", RandomBytes(4 * CSegmentedDigest::kMinFileLength));
-    CSegmentedDigest segmented(1, false);
-    CFile file(path.c_str(), kOpen);
-    int cut = -1;
-    RunAsAnotherWriter([&] { cut = ::truncate(path.c_str(), CSegmentedDigest::kSegmentLength); });
-    ASSERT_EQ(cut, 0);
-    try {
-        segmented.Digest(file, 0xFFFFFFFFul, [](UINT) {});
-        ADD_FAILURE() << "no change reported";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::fileChanged);
-        EXPECT_EQ(e.m_strFileName, path.c_str());
+    constexpr ULONGLONG kSegment = CSegmentedDigest::kSegmentLength;
+    // Four whole segments and a partial last one; cut inside that last segment, at a segment's
+    // end, to less than one segment, and to nothing.
+    constexpr ULONGLONG kLength = CSegmentedDigest::kMinFileLength + kSegment / 2;
+    for (const ULONGLONG cutTo : {kLength - 1, kLength - kSegment / 4, 4 * kSegment, kSegment - 1, ULONGLONG(1), ULONGLONG(0)}) {
+        const std::string path = tree.Write("f", RandomBytes(kLength));
+        CSegmentedDigest segmented(1, false);
+        CFile file(path.c_str(), kOpen);
+        ASSERT_TRUE(segmented.Takes(file));
+        int cut = -1;
+        RunAsAnotherWriter([&] { cut = ::truncate(path.c_str(), static_cast<off_t>(cutTo)); });
+        ASSERT_EQ(cut, 0);
+        try {
+            segmented.Digest(file, 0xFFFFFFFFul, [](UINT) {});
+            ADD_FAILURE() << "no change reported for a cut to " << cutTo << " bytes";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::fileChanged) << cutTo;
+            EXPECT_EQ(e.m_strFileName, path.c_str()) << cutTo;
+        }
     }
 }
 

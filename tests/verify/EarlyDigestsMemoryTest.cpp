@@ -1,0 +1,109 @@
+// Memory running out on the early readers' threads, wherever it happens (while a batch of files is
+// handed to them, while they read, while they keep a value), leaves no file waiting for a thread
+// that gave up: the run ends, with the values one reader gives. Allocations on every thread but
+// the run's fail now and then while a test asks for it.
+#include "crc/Crc32.h"
+#include "tests/support/TempTree.h"
+#include "verify/ComputeRun.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <new>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_failOtherThreads{false};
+std::atomic<unsigned> g_period{3};
+std::thread::id g_runner;
+thread_local unsigned t_allocations = 0;
+
+}  // namespace
+
+// Every plain form is replaced, so that no block is made by one allocator and freed by another:
+// each new is malloc and each delete free, which the compiler cannot see pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    // Every few allocations of another thread fail: some of a batch's files are marked as being
+    // read before the shortage, some not.
+    if (g_failOtherThreads.load(std::memory_order_acquire) && std::this_thread::get_id() != g_runner &&
+        ++t_allocations % g_period == 0)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept { return operator new(size, nothrow); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+CRunResult RunOver(const std::string& directory, int jobs, bool shortOfMemory)
+{
+    CRunSettings settings;
+    settings.strDirectory = directory.c_str();
+    settings.bFileByFile = false;
+    settings.nJobs = jobs;
+    CRunObserver observer;
+    CComputeRun run(settings, observer);
+    CStringList files;
+    // From the scan on: files the threads could not keep while it walked are handed to them again.
+    g_failOtherThreads = shortOfMemory;
+    const CTreeScan scan = run.Scan(files, observer);
+    CCrc32 crc;
+    CRunResult result = run.ReadFiles(files, crc, scan);
+    g_failOtherThreads = false;
+    return result;
+}
+
+TEST(EarlyDigestsMemory, ARunShortOfMemoryOnItsReadersEndsWithOneReadersValues)
+{
+    TempTree tree;
+    for (int i = 0; i < 300; ++i)
+        tree.Write("d/f" + std::to_string(1000 + i), std::string(1000 + static_cast<std::size_t>(i) * 7, static_cast<char>('a' + i % 26)));
+    const std::string directory = tree.Path("d");
+    g_runner = std::this_thread::get_id();
+    const CRunResult serial = RunOver(directory, 1, false);
+    for (const unsigned period : {2u, 3u, 4u, 5u, 7u, 11u})
+    for (const int jobs : {2, 4}) {
+        g_period = period;
+        std::packaged_task<CRunResult()> task([&] {
+            g_runner = std::this_thread::get_id();
+            return RunOver(directory, jobs, true);
+        });
+        std::future<CRunResult> done = task.get_future();
+        std::thread runner(std::move(task));
+        if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            std::fprintf(stderr, "the run with %d jobs still waits after 60 s: a file is left marked as being read\n", jobs);
+            std::_Exit(1);
+        }
+        runner.join();
+        const CRunResult result = done.get();
+        EXPECT_EQ(result.end, RunEnd::kCompleted) << jobs << " jobs, every " << period << "th allocation failing";
+        EXPECT_EQ(result.nFilesRead, serial.nFilesRead) << jobs << " jobs, every " << period << "th allocation failing";
+        EXPECT_EQ(result.dwCumulative, serial.dwCumulative) << jobs << " jobs, every " << period << "th allocation failing";
+    }
+}
+
+}  // namespace
