@@ -294,6 +294,18 @@ TEST(VerifyTool, AnInterruptedRunKeepsItsLines)
     }
 }
 
+// In a child: becomes quenvik-verify with `arguments`, in the C locale.
+[[noreturn]] void ExecVerify(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv = {const_cast<char*>("quenvik-verify")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const char* environment[] = {"LANG=C", nullptr};
+    ::execve(QUENVIK_VERIFY, argv.data(), const_cast<char* const*>(environment));
+    ::_exit(127);
+}
+
 // Starts quenvik-verify with `arguments`, its stdout the write end of `out` and its stderr that
 // of `err` (both closed here); the child's id.
 pid_t StartVerify(const std::vector<std::string>& arguments, int out[2], int err[2])
@@ -302,13 +314,7 @@ pid_t StartVerify(const std::vector<std::string>& arguments, int out[2], int err
     if (child == 0) {
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
-        std::vector<char*> argv = {const_cast<char*>("quenvik-verify")};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        const char* environment[] = {"LANG=C", nullptr};
-        ::execve(QUENVIK_VERIFY, argv.data(), const_cast<char* const*>(environment));
-        ::_exit(127);
+        ExecVerify(arguments);
     }
     ::close(out[1]);
     ::close(err[1]);
@@ -646,13 +652,7 @@ int VerifyWithDescriptorLimit(int limit, const std::vector<std::string>& argumen
         const rlimit descriptors{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
         if (::setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
             ::_exit(126);
-        std::vector<char*> argv = {const_cast<char*>("quenvik-verify")};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        const char* environment[] = {"LANG=C", nullptr};
-        ::execve(QUENVIK_VERIFY, argv.data(), const_cast<char* const*>(environment));
-        ::_exit(127);
+        ExecVerify(arguments);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -3,6 +3,7 @@
 // that gave up: the run ends, with the values one reader gives. Allocations on every thread but
 // the run's fail now and then while a test asks for it.
 #include "crc/Crc32.h"
+#include "tests/support/FailingAllocations.h"
 #include "tests/support/TempTree.h"
 #include "verify/ComputeRun.h"
 
@@ -13,51 +14,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <new>
 #include <string>
 #include <thread>
 
 namespace {
 
-std::atomic<bool> g_failOtherThreads{false};
 std::atomic<unsigned> g_period{3};
 std::thread::id g_runner;
 thread_local unsigned t_allocations = 0;
 
-}  // namespace
-
-// Every plain form is replaced, so that no block is made by one allocator and freed by another:
-// each new is malloc and each delete free, which the compiler cannot see pair up.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
+// Every few allocations of another thread fail: some of a batch's files are marked as being read
+// before the shortage, some not.
+bool FailsNowAndThenOnOtherThreads(std::size_t)
 {
-    // Every few allocations of another thread fail: some of a batch's files are marked as being
-    // read before the shortage, some not.
-    if (g_failOtherThreads.load(std::memory_order_acquire) && std::this_thread::get_id() != g_runner &&
-        ++t_allocations % g_period == 0)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+    return std::this_thread::get_id() != g_runner && ++t_allocations % g_period == 0;
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept { return operator new(size, nothrow); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
 
 CRunResult RunOver(const std::string& directory, int jobs, bool shortOfMemory)
 {
@@ -69,11 +40,11 @@ CRunResult RunOver(const std::string& directory, int jobs, bool shortOfMemory)
     CComputeRun run(settings, observer);
     CStringList files;
     // From the scan on: files the threads could not keep while it walked are handed to them again.
-    g_failOtherThreads = shortOfMemory;
+    g_failAllocation = shortOfMemory ? FailsNowAndThenOnOtherThreads : nullptr;
     const CTreeScan scan = run.Scan(files, observer);
     CCrc32 crc;
     CRunResult result = run.ReadFiles(files, crc, scan);
-    g_failOtherThreads = false;
+    g_failAllocation = nullptr;
     return result;
 }
 
