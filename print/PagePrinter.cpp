@@ -307,7 +307,8 @@ void CPagePrinter::PrintColumns()
     // Column texts are drawn as they stand, markers included, on the header's second line. The
     // first column's text, where it is too wide (a long directory), goes on below, indented, on
     // the header lines given it, so that no part of the name is lost past the margin.
-    const std::vector<Glyph> glyphs = MeasureGlyphs(Literal(m_strColumn[0]), &m_header);
+    const CString column = Literal(m_strColumn[0]);  // the glyphs point into it
+    const std::vector<Glyph> glyphs = MeasureGlyphs(column, &m_header);
     if (LinesFor(glyphs) > 1) {
         for (std::size_t first = 0, end = 0; first < glyphs.size(); first = end) {
             const int indent = first > 0 ? ContinuationIndent() : 0;
@@ -405,7 +406,8 @@ int CPagePrinter::ColumnLinesFor(LPCTSTR text)
 {
     if (!m_bReady || !text)
         return 1;
-    return LinesFor(MeasureGlyphs(Literal(text), &m_header));
+    const CString literal = Literal(text);  // the glyphs point into it
+    return LinesFor(MeasureGlyphs(literal, &m_header));
 }
 
 void CPagePrinter::SetHeaderLines(int lines)

@@ -98,6 +98,7 @@ private:
         int style;
         int cx;
     };
+    // The glyphs point into `text`, which must outlive them.
     std::vector<Glyph> MeasureGlyphs(LPCTSTR text, CPrintSection* section);
     // The end of the piece of `glyphs` that starts at `first` and fits from `startX` on in the
     // body's width: at least one glyph.

@@ -663,6 +663,11 @@ int VerifyWithDescriptorLimit(int limit, const std::vector<std::string>& argumen
 // message), not folders that could not be read, and no verdict on an intact tree.
 TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open descriptors (a pipe to test whether memory can be read),
+    // and under these limits they report the program's objects as broken.
+    GTEST_SKIP() << "the sanitizers need descriptors beyond the limits tried here";
+#endif
     TempTree tree;
     for (int i = 0; i < 20; ++i)
         tree.Write("d/s" + std::to_string(i) + "/f", std::to_string(i));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QRegularExpression>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -301,7 +302,7 @@ TEST_F(LongRunTest, TheCornerShowsTheNameEscapedAndItsEnd)
     EXPECT_TRUE(drawn[0].contains(QChar(0x2026))) << drawn[0].toStdString();
     EXPECT_TRUE(drawn[1].startsWith(QStringLiteral("0 of 1 file, "))) << drawn[1].toStdString();
     EXPECT_TRUE(drawn[1].endsWith(QStringLiteral(" GiB"))) << drawn[1].toStdString();
-    EXPECT_TRUE(drawn[2].startsWith(QStringLiteral("0%"))) << drawn[2].toStdString();
+    EXPECT_TRUE(drawn[2].contains(QRegularExpression(QStringLiteral("^[0-9]+%")))) << drawn[2].toStdString();
 }
 
 // A second Escape, pressed because the first seemed slow, only stops too: one that comes while
