@@ -18,7 +18,10 @@ case $kind in
   address)
     dir=build-asan
     targets=(all)
-    skip=()
+    # Under AddressSanitizer the lease-break signal for a descriptor past the handler's bit set
+    # was once held back for the kernel's whole break time (45 s); the plain and the thread
+    # passes keep the test.
+    skip=(-E '^ReadLease\.EveryBrokenLeaseLetsItsWriterGoAtOnce$')
     options=(-DQUENVIK_SANITIZE=address,undefined)
     export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
