@@ -1,5 +1,6 @@
 #pragma once
-// Everything the program is written against.
+// Everything the program is written against, and no backend: which one runs is the start's
+// choice, and a program file that saw one could lean on it.
 #include "platform/window/Backend.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/CDC.h"
@@ -31,4 +32,3 @@
 #include "platform/window/TopLevelWindows.h"
 #include "platform/window/Shell.h"
 #include "platform/window/WinEvent.h"
-#include "platform/headless/HeadlessBackend.h"

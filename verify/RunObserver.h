@@ -6,6 +6,7 @@
 #include "platform/core/CStringList.h"
 #include "platform/core/MessageDigest.h"
 #include "platform/posix/CFileException.h"
+#include "verify/ScanObserver.h"
 #include "verify/TreeScan.h"
 
 // One file read whole: the run's register went from `dwBefore` to `dwAfter` over its `nLength`
@@ -38,13 +39,13 @@ struct CRunProgress
     bool bBytesKnown = false;
 };
 
-class CRunObserver
+class CRunObserver : public CScanObserver
 {
 public:
     virtual ~CRunObserver() = default;
 
-    // While the scan walks the tree: the files found so far, and the last of them.
-    virtual void OnScanProgress(int /*nFilesFound*/, const CString& /*strLastFound*/) {}
+    // While the scan walks the tree, OnScanProgress (CScanObserver) tells of the files found.
+
     // The scan is done: the files of the run in their order, and the folders it could not list
     // (their files are left out).
     virtual void OnFilesListed(const CStringList& /*files*/, const CTreeScan& /*scan*/) {}

@@ -2,7 +2,7 @@
 
 #include "platform/core/CollationOrder.h"
 #include "platform/posix/CTreeFind.h"
-#include "verify/RunObserver.h"
+#include "verify/ScanObserver.h"
 
 namespace {
 std::vector<CFileIdentity>& FilesLeftOut()
@@ -14,7 +14,7 @@ std::vector<CFileIdentity>& FilesLeftOut()
 
 void LeaveOutOfEveryScan(std::vector<CFileIdentity> files) { FilesLeftOut() = std::move(files); }
 
-CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CRunObserver* observer)
+CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CScanObserver* observer)
 {
     files.RemoveAll();
     std::vector<CString> found;

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-class CRunObserver;
+class CScanObserver;
 
 struct CTreeScan
 {
@@ -29,4 +29,4 @@ void LeaveOutOfEveryScan(std::vector<CFileIdentity> files);
 // Fills `files` (emptied first) with the files below `strDirectory` in order; the observer, when
 // given, hears of the files found as the walk goes. A stop the user asks for (CUserException,
 // before each folder) leaves the scan.
-CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CRunObserver* observer = nullptr);
+CTreeScan ScanTree(const CString& strDirectory, CStringList& files, CScanObserver* observer = nullptr);

@@ -1,6 +1,7 @@
-// Inside a room of the layer no two parts lean on each other: a part (a header and its source
-// file, counted as one) may include another part only if that one does not include it back,
-// directly or on a way round. Otherwise neither can be read, tested or replaced without the other.
+// Inside a room, of the layer or of the program, no two parts lean on each other: a part (a
+// header and its source file, counted as one) may include another part only if that one does not
+// include it back, directly or on a way round. Otherwise neither can be read, tested or replaced
+// without the other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,18 +24,31 @@ const std::set<std::string> kKnownCycles = {
     "window: CWnd DataExchange",
 };
 
-const std::regex kInclude(R"re(^\s*#\s*include\s*"platform/([A-Za-z0-9_]+)/([A-Za-z0-9_]+)\.h")re");
+// The program's rooms; the layer's are the folders of platform/.
+const char* const kProgramRooms[] = {"app", "crc", "verify", "verify/records", "ui", "print", "about", "cli", "res"};
+
+// A header named from the top of the sources: its folder and its name.
+const std::regex kInclude(R"re(^\s*#\s*include\s*"([A-Za-z0-9_/]+)/([A-Za-z0-9_]+)\.h")re");
+
+// The folders of the rooms below `root`, relative to it ("platform/window", "verify/records").
+std::vector<std::string> Rooms(const fs::path& root)
+{
+    std::vector<std::string> rooms(std::begin(kProgramRooms), std::end(kProgramRooms));
+    for (const auto& room : fs::directory_iterator(root / "platform"))
+        if (room.is_directory())
+            rooms.push_back("platform/" + room.path().filename().string());
+    return rooms;
+}
 
 // "room: A B ..." for every group of parts of one room that include each other round a cycle.
-std::vector<std::string> CyclesIn(const fs::path& platform)
+std::vector<std::string> CyclesIn(const fs::path& root)
 {
     std::vector<std::string> cycles;
-    for (const auto& room : fs::directory_iterator(platform)) {
-        if (!room.is_directory())
-            continue;
-        const std::string name = room.path().filename().string();
+    for (const std::string& roomFolder : Rooms(root)) {
+        const fs::path room = root / roomFolder;
+        const std::string name = roomFolder.substr(roomFolder.rfind("platform/", 0) == 0 ? 9 : 0);
         std::map<std::string, std::set<std::string>> includes;  // part -> parts of the room it includes
-        for (const auto& entry : fs::directory_iterator(room.path())) {
+        for (const auto& entry : fs::directory_iterator(room)) {
             const std::string extension = entry.path().extension().string();
             if (extension != ".cpp" && extension != ".h")
                 continue;
@@ -44,7 +58,7 @@ std::vector<std::string> CyclesIn(const fs::path& platform)
             std::string line;
             std::smatch match;
             while (std::getline(in, line))
-                if (std::regex_search(line, match, kInclude) && match[1] == name && match[2] != part)
+                if (std::regex_search(line, match, kInclude) && match[1] == roomFolder && match[2] != part)
                     includes[part].insert(match[2]);
         }
         // The parts each part reaches; those that reach each other share a cycle.
@@ -76,10 +90,11 @@ std::vector<std::string> CyclesIn(const fs::path& platform)
 
 TEST(IncludeCycles, NoPartsOfARoomIncludeEachOther)
 {
-    const fs::path platform = fs::path(QUENVIK_SOURCE_DIR) / "platform";
-    ASSERT_TRUE(fs::exists(platform / "window" / "Backend.h")) << platform;
+    const fs::path root = QUENVIK_SOURCE_DIR;
+    ASSERT_TRUE(fs::exists(root / "platform" / "window" / "Backend.h")) << root;
+    ASSERT_TRUE(fs::exists(root / "verify" / "RunObserver.h")) << root;
     std::vector<std::string> unknown;
-    for (const std::string& cycle : CyclesIn(platform))
+    for (const std::string& cycle : CyclesIn(root))
         if (!kKnownCycles.count(cycle))
             unknown.push_back(cycle);
     EXPECT_TRUE(unknown.empty()) << ::testing::PrintToString(unknown);
