@@ -5,7 +5,6 @@
 #include "platform/posix/StopSignals.h"
 #include "verify/records/ChecksumCheck.h"
 
-#include <cstring>
 
 namespace {
 
@@ -15,12 +14,12 @@ class CTerminalChecksumSink : public CChecksumSink
 public:
     CTerminalChecksumSink(CTerminalOutput& out, bool bVerbose) : m_out(out), m_bVerbose(bVerbose) {}
 
-    void Checked(const char* kind, std::string_view name, const char* reason) override
+    void Checked(FileFinding kind, std::string_view name, const char* reason) override
     {
         ++m_nChecked;
-        if (!m_bVerbose && std::strcmp(kind, "OK") == 0)
+        if (!m_bVerbose && kind == FileFinding::kOk)
             return;
-        m_out.RawLine(ChecksumFindingLine(kind, name, reason));
+        m_out.RawLine(ChecksumFindingLine(kind, name, reason).View());
     }
 
     std::size_t Count() const { return m_nChecked; }
@@ -50,11 +49,11 @@ int RunCheckJob(const CToolOptions& o, const ChecksumFile& checksums, CTerminalO
     if (!bFinished)
         return kReadError;
     if (bStopped) {
-        out.RawLine(ChecksumStoppedLine(sink.Count(), checksums.Entries().size()));
+        out.RawLine(ChecksumStoppedLine(sink.Count(), checksums.Entries().size()).View());
         out.NoteStop();
         return StoppedStatus(AfxStopSignal());
     }
-    out.RawLine(ChecksumCountLine(counts, checksums.Kind().algorithm));
-    out.RawLine(ChecksumVerdictLine(counts));
+    out.RawLine(ChecksumCountLine(counts, checksums.Kind().algorithm).View());
+    out.RawLine(ChecksumVerdictLine(counts).View());
     return counts.Differs() ? kMismatch : counts.unreadable > 0 ? kReadError : kVerified;
 }

@@ -16,7 +16,7 @@ class CTerminalCompareSink : public CCompareSink
 public:
     explicit CTerminalCompareSink(CTerminalOutput& out) : m_out(out) {}
 
-    void Difference(const char* kind, std::string_view relativePath, const char* reason) override
+    void Difference(FileFinding kind, std::string_view relativePath, const char* reason) override
     {
         m_out.RawLine(CompareDifferenceLine(kind, relativePath, reason).View());
     }

@@ -17,7 +17,6 @@
 #include "verify/records/RunRecorder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -79,7 +78,7 @@ class CVerifyDlg::CListCompareSink : public CCompareSink
 public:
     explicit CListCompareSink(CListBox& list) : m_list(list) {}
 
-    void Difference(const char* kind, std::string_view relativePath, const char* reason) override
+    void Difference(FileFinding kind, std::string_view relativePath, const char* reason) override
     {
         m_list.AddString(CompareDifferenceLine(kind, relativePath, reason));
     }
@@ -366,11 +365,11 @@ void CVerifyDlg::CheckWithChecksumFile(const CString& path, bool bSelectedDirect
     {
     public:
         explicit CListChecksumSink(CListBox& list) : m_list(list) {}
-        void Checked(const char* kind, std::string_view name, const char* reason) override
+        void Checked(FileFinding kind, std::string_view name, const char* reason) override
         {
             ++m_nChecked;
-            if (std::strcmp(kind, "OK") != 0)
-                m_list.AddString(ChecksumFindingLine(kind, name, reason).c_str());
+            if (kind != FileFinding::kOk)
+                m_list.AddString(ChecksumFindingLine(kind, name, reason));
         }
         std::size_t m_nChecked = 0;
 
@@ -380,10 +379,10 @@ void CVerifyDlg::CheckWithChecksumFile(const CString& path, bool bSelectedDirect
 
     try {
         const ChecksumCounts counts = CheckChecksumFile(checksums, directory.GetString(), sink);
-        m_ResultList.AddString(ChecksumCountLine(counts, checksums.Kind().algorithm).c_str());
+        m_ResultList.AddString(ChecksumCountLine(counts, checksums.Kind().algorithm));
         m_ResultList.AddString(ChecksumVerdictLine(counts));
     } catch (const CUserException&) {  // Stop or Escape
-        m_ResultList.AddString(ChecksumStoppedLine(sink.m_nChecked, checksums.Entries().size()).c_str());
+        m_ResultList.AddString(ChecksumStoppedLine(sink.m_nChecked, checksums.Entries().size()));
     }
     controls.Restore();
     m_ResultList.SetTopIndex(m_ResultList.GetCount() - 1);

@@ -372,9 +372,9 @@ TEST_F(RunEngineTest, AFifoOrFolderInAFilesPlaceIsNamedForWhatItIs)
 // The compare's lines as they come.
 struct CollectedDifferences : CCompareSink
 {
-    void Difference(const char* kind, std::string_view relativePath, const char*) override
+    void Difference(FileFinding kind, std::string_view relativePath, const char*) override
     {
-        lines += std::string(kind) + ": " + std::string(relativePath) + "\n";
+        lines += std::string(FileFindingText(kind)) + ": " + std::string(relativePath) + "\n";
     }
     void SummaryLine(const CString&) override {}
     std::string lines;

@@ -66,7 +66,7 @@ private:
         }
     };
 
-    void Report(const char* kind, const ChecksumEntry& entry, const char* reason = nullptr)
+    void Report(FileFinding kind, const ChecksumEntry& entry, const char* reason = nullptr)
     {
         m_sink.Checked(kind, entry.name, reason);
     }
@@ -74,13 +74,13 @@ private:
     void Unreadable(const ChecksumEntry& entry, const std::string& reason)
     {
         ++m_counts.unreadable;
-        Report("unreadable", entry, reason.c_str());
+        Report(FileFinding::kUnreadable, entry, reason.c_str());
     }
 
     void Missing(const ChecksumEntry& entry)
     {
         ++m_counts.missing;
-        Report("missing", entry);
+        Report(FileFinding::kMissing, entry);
     }
 
     // Why a name could not be opened below the directory, by its errno value. Out of descriptors
@@ -138,10 +138,10 @@ private:
         if (outcome.reason)
             return Unreadable(entry, outcome.reason);
         if (outcome.value == entry.expected) {
-            Report("OK", entry);
+            Report(FileFinding::kOk, entry);
         } else {
             ++m_counts.changed;
-            Report("changed", entry);
+            Report(FileFinding::kChanged, entry);
         }
     }
 
@@ -184,22 +184,23 @@ ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& di
     return CChecker(file, directory, sink).Run();
 }
 
-std::string ChecksumFindingLine(const char* kind, std::string_view name, const char* reason)
+CString ChecksumFindingLine(FileFinding kind, std::string_view name, const char* reason)
 {
-    return std::string(kind) + ": " + EscapeResultLine(name) + (reason ? std::string(" (") + reason + ")" : std::string());
+    return CString(std::string(FileFindingText(kind)) + ": " + EscapeResultLine(name) +
+                   (reason ? std::string(" (") + reason + ")" : std::string()));
 }
 
-std::string ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm)
+CString ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm)
 {
     std::string line = std::to_string(counts.files) + " files (" + ChecksumAlgorithmTitle(algorithm) + "): " +
                        std::to_string(counts.changed) + " changed, " + std::to_string(counts.missing) + " missing, " +
                        std::to_string(counts.unreadable) + " unreadable";
     if (counts.namedAgain > 0)
         line += "; " + std::to_string(counts.namedAgain) + " named a file named before, read once";
-    return line;
+    return CString(line);
 }
 
-const char* ChecksumVerdictLine(const ChecksumCounts& counts)
+CString ChecksumVerdictLine(const ChecksumCounts& counts)
 {
     if (counts.Differs())
         return "The files differ from the checksum file.";
@@ -208,7 +209,7 @@ const char* ChecksumVerdictLine(const ChecksumCounts& counts)
     return "The files match the checksum file.";
 }
 
-std::string ChecksumStoppedLine(std::size_t checked, std::size_t total)
+CString ChecksumStoppedLine(std::size_t checked, std::size_t total)
 {
-    return "The check was stopped after " + std::to_string(checked) + " of " + std::to_string(total) + " files.";
+    return CString("The check was stopped after " + std::to_string(checked) + " of " + std::to_string(total) + " files.");
 }

@@ -9,7 +9,9 @@
 // that leads out of it, or an absolute link, is reported unreadable, not followed, unlike
 // sha256sum. The open does not block on a FIFO; a folder, FIFO, socket or device is then
 // unreadable by what it is.
+#include "platform/core/CString.h"
 #include "verify/records/ChecksumFile.h"
+#include "verify/records/FileFinding.h"
 
 #include <string>
 #include <string_view>
@@ -30,8 +32,8 @@ class CChecksumSink
 {
 public:
     virtual ~CChecksumSink() = default;
-    // `kind` is "OK", "changed", "missing" or "unreadable"; `reason` is null or why.
-    virtual void Checked(const char* kind, std::string_view name, const char* reason) = 0;
+    // `kind` is OK, changed, missing or unreadable; `reason` is null or why.
+    virtual void Checked(FileFinding kind, std::string_view name, const char* reason) = 0;
 };
 
 // Checks every entry of `file` below `directory`. A stop the user asks for (CUserException from
@@ -42,7 +44,7 @@ ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& di
 // The check's lines, as quenvik-verify --check prints them and the window lists them: a file's
 // finding (the name escaped as result lines are), the count, the verdict, and the line of a check
 // stopped after `checked` of `total` files.
-std::string ChecksumFindingLine(const char* kind, std::string_view name, const char* reason);
-std::string ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm);
-const char* ChecksumVerdictLine(const ChecksumCounts& counts);
-std::string ChecksumStoppedLine(std::size_t checked, std::size_t total);
+CString ChecksumFindingLine(FileFinding kind, std::string_view name, const char* reason);
+CString ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm);
+CString ChecksumVerdictLine(const ChecksumCounts& counts);
+CString ChecksumStoppedLine(std::size_t checked, std::size_t total);

@@ -31,9 +31,9 @@ const char* FileErrorReason(int cause)
     }
 }
 
-CString CompareDifferenceLine(const char* kind, std::string_view relativePath, const char* reason)
+CString CompareDifferenceLine(FileFinding kind, std::string_view relativePath, const char* reason)
 {
-    std::string line = std::string(kind) + ": " + EscapeResultLine(relativePath);
+    std::string line = std::string(FileFindingText(kind)) + ": " + EscapeResultLine(relativePath);
     if (reason)
         line += std::string(" (") + reason + ")";
     return CString(line);
@@ -108,10 +108,10 @@ private:
         const bool unlisted = std::any_of(m_unlisted.begin(), m_unlisted.end(),
                                           [&](const std::string& folder) { return fullPath.rfind(folder, 0) == 0; });
         if (unlisted) {
-            m_sink.Difference("unreadable", path, "its folder could not be read");
+            m_sink.Difference(FileFinding::kUnreadable, path, "its folder could not be read");
             ++m_counts.unreadable;
         } else {
-            m_sink.Difference("missing", path, nullptr);
+            m_sink.Difference(FileFinding::kMissing, path, nullptr);
             ++m_counts.missing;
         }
     }
@@ -126,7 +126,7 @@ private:
 };
 
 CRecordCompare::CRecordCompare(const VerificationRecord& record, const CString& strDirectory, CCompareSink& sink)
-    : m_record(record), m_strDirectory(strDirectory.View()), m_sink(sink)
+    : m_record(record), m_directory(strDirectory.View()), m_sink(sink)
 {
 }
 
@@ -134,12 +134,12 @@ CRecordCompare::~CRecordCompare() = default;
 
 void CRecordCompare::OnFilesListed(const CStringList& files, const CTreeScan& scan)
 {
-    m_missing = std::make_unique<MissingFiles>(m_record, files, scan.unreadableFolders, m_strDirectory, m_sink, m_counts);
+    m_missing = std::make_unique<MissingFiles>(m_record, files, scan.unreadableFolders, m_directory, m_sink, m_counts);
 }
 
 std::size_t CRecordCompare::Reach(const CString& strPath)
 {
-    const std::size_t index = m_record.Find(RecordPath(strPath.View(), m_strDirectory));
+    const std::size_t index = m_record.Find(RecordPath(strPath.View(), m_directory));
     if (index != VerificationRecord::npos)
         m_missing->BeforeRecordedFile(index);
     else
@@ -150,12 +150,12 @@ std::size_t CRecordCompare::Reach(const CString& strPath)
 void CRecordCompare::OnFileDone(const CFileDigest& digest)
 {
     const std::size_t index = Reach(digest.strPath);
-    const std::string_view path = RecordPath(digest.strPath.View(), m_strDirectory);
+    const std::string_view path = RecordPath(digest.strPath.View(), m_directory);
     if (index == VerificationRecord::npos) {
-        m_sink.Difference("new", path, nullptr);
+        m_sink.Difference(FileFinding::kNew, path, nullptr);
         ++m_counts.added;
     } else if (digest.OwnCrc() != m_record.Crc(index) || (m_record.HashKind() && digest.hash != m_record.Hash(index))) {
-        m_sink.Difference("changed", path, nullptr);
+        m_sink.Difference(FileFinding::kChanged, path, nullptr);
         ++m_counts.changed;
     }
 }
@@ -163,13 +163,13 @@ void CRecordCompare::OnFileDone(const CFileDigest& digest)
 void CRecordCompare::OnFileError(int, const CString& strPath, const CFileException& error)
 {
     const std::size_t index = Reach(strPath);
-    const std::string_view path = RecordPath(strPath.View(), m_strDirectory);
+    const std::string_view path = RecordPath(strPath.View(), m_directory);
     // A new file is new, whether or not it could be read.
     if (index == VerificationRecord::npos) {
-        m_sink.Difference("new", path, nullptr);
+        m_sink.Difference(FileFinding::kNew, path, nullptr);
         ++m_counts.added;
     } else {
-        m_sink.Difference("unreadable", path, FileErrorReason(error.m_cause));
+        m_sink.Difference(FileFinding::kUnreadable, path, FileErrorReason(error.m_cause));
         ++m_counts.unreadable;
     }
 }

@@ -10,6 +10,7 @@
 // (CRunSettings::hash = the record's HashKind()).
 #include "verify/RunObserver.h"
 #include "verify/RunResult.h"
+#include "verify/records/FileFinding.h"
 #include "verify/records/Record.h"
 
 #include <memory>
@@ -36,8 +37,8 @@ class CCompareSink
 {
 public:
     virtual ~CCompareSink() = default;
-    // `kind` is "changed", "missing", "new" or "unreadable"; `reason` is null or why.
-    virtual void Difference(const char* kind, std::string_view relativePath, const char* reason) = 0;
+    // `kind` is changed, missing, new or unreadable; `reason` is null or why.
+    virtual void Difference(FileFinding kind, std::string_view relativePath, const char* reason) = 0;
     // The count line and the cumulative lines, as the window words them.
     virtual void SummaryLine(const CString& text) = 0;
 };
@@ -47,7 +48,7 @@ const char* FileErrorReason(int cause);
 
 // One difference as its line reads: "changed: sub/b.txt", "unreadable: key.pem (access denied)";
 // the path escaped as result lines are.
-CString CompareDifferenceLine(const char* kind, std::string_view relativePath, const char* reason);
+CString CompareDifferenceLine(FileFinding kind, std::string_view relativePath, const char* reason);
 // The count line: "4 files: 1 changed, 0 missing, 1 new, 1 unreadable" ("1 file: ..."), where the
 // files are those of the record and those only the tree has, so that the kinds add up.
 CString CompareCountLine(const CompareCounts& counts);
@@ -74,7 +75,7 @@ private:
     std::size_t Reach(const CString& strPath);
 
     const VerificationRecord& m_record;
-    std::string m_strDirectory;
+    std::string m_directory;  // the bytes the record's paths are relative to
     CCompareSink& m_sink;
     CompareCounts m_counts;
     std::unique_ptr<MissingFiles> m_missing;

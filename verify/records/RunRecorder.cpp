@@ -23,10 +23,10 @@ std::string UtcNow()
 }  // namespace
 
 CRunRecorder::CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv, std::optional<DigestKind> hash)
-    : m_bRecord(bRecord), m_bSfv(bSfv), m_hash(hash), m_strDate(UtcNow()), m_strDirectory(strDirectory.View())
+    : m_bRecord(bRecord), m_bSfv(bSfv), m_hash(hash), m_date(UtcNow()), m_directory(strDirectory.View())
 {
     // The head's longest line is the directory's.
-    const std::string head = FormatRecordHead(m_strDirectory, m_strDate, 0, 0);
+    const std::string head = FormatRecordHead(m_directory, m_date, 0, 0);
     const std::size_t start = head.find("\ndirectory: ") + 1;
     const std::size_t end = head.find('\n', start);
     if (m_bRecord && end - start > kMaxRecordLineLength)
@@ -38,7 +38,7 @@ void CRunRecorder::OnFileDone(const CFileDigest& digest)
     if (!m_bRecord && !m_bSfv)
         return;
     const DWORD own = digest.OwnCrc();
-    const std::string_view path = RecordPath(digest.strPath.View(), m_strDirectory);
+    const std::string_view path = RecordPath(digest.strPath.View(), m_directory);
     if (m_bRecord && m_tooLongForRecord.empty()) {
         std::string line = FormatRecordFileLine(own, m_hash ? digest.hash : std::string_view(), path);
         if (line.size() - 1 > kMaxRecordLineLength) {
@@ -54,12 +54,12 @@ void CRunRecorder::OnFileDone(const CFileDigest& digest)
 
 void CRunRecorder::WriteRecord(LPCTSTR fileName, const CRunResult& result) const
 {
-    WriteOutputFile(fileName, {FormatRecordHead(m_strDirectory, m_strDate, static_cast<std::size_t>(result.nFilesRead),
+    WriteOutputFile(fileName, {FormatRecordHead(m_directory, m_date, static_cast<std::size_t>(result.nFilesRead),
                                                 result.dwCumulative, m_hash),
                                m_recordLines});
 }
 
 void CRunRecorder::WriteSfv(LPCTSTR fileName) const
 {
-    WriteOutputFile(fileName, {FormatSfvHead(m_strDate), m_sfvLines});
+    WriteOutputFile(fileName, {FormatSfvHead(m_date), m_sfvLines});
 }

@@ -33,8 +33,8 @@ private:
     bool m_bRecord;
     bool m_bSfv;
     std::optional<DigestKind> m_hash;
-    std::string m_strDate;
-    std::string m_strDirectory;
+    std::string m_date;       // as the record and the SFV file write it
+    std::string m_directory;  // the bytes the record's paths are relative to
     std::string m_recordLines;
     std::string m_sfvLines;
     std::vector<std::string> m_leftOutOfSfv;
