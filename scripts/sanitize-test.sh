@@ -2,10 +2,10 @@
 # Builds Quenvik with sanitizers into a folder of its own and runs the tests there.
 # Usage: scripts/sanitize-test.sh address|thread [ctest arguments...]
 #   address  AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer over every test (build-asan/)
-#   thread   ThreadSanitizer over the tests of the CRC, the engine, the layer and the tool, where
-#            the threads are (build-tsan/; only those tests and what they need are built: the
-#            window program's tests run Qt's own threads, which are not instrumented, and its
-#            build would double the pass's time)
+#   thread   ThreadSanitizer over the tests of the CRC, the engine, the records, the layer, the
+#            tool and the main dialog's headless Compute, where the threads are (build-tsan/; only
+#            those tests and what they need are built: the window program's tests on Qt run Qt's
+#            own threads, which are not instrumented, and its build would double the pass's time)
 # A finding fails the test that met it: the test binaries and the programs they start leave with a
 # failing status (UndefinedBehaviorSanitizer stops at once).
 set -euo pipefail
@@ -29,7 +29,7 @@ case $kind in
     ;;
   thread)
     dir=build-tsan
-    targets=(crc_tests platform_tests verify_tests cli_tests)
+    targets=(crc_tests platform_tests verify_tests records_tests ui_tests cli_tests)
     # The test binaries not built stand in CTest as <target>_NOT_BUILT; the package is not made,
     # nor an installation (it needs the whole build; the other passes run those).
     skip=(-E '_NOT_BUILT$|^package\.|^PdfReport\.AnInstalledToolWritesTheReport$')

@@ -1,7 +1,7 @@
 // quenvik-verify --check: checksum files of other tools (and its own SFV export) checked against
 // a tree, end to end; and checksum files as the outside input they are.
 #include "tests/cli/Checksums.h"
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Records that hold each file's SHA-256 (version 2): what a CRC-32 alone cannot catch.
 #include "tests/cli/Checksums.h"
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>

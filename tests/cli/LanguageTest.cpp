@@ -1,7 +1,7 @@
 // quenvik-verify in the user's language: --help (within a terminal's 80 columns) and the messages
 // on stderr follow the locale, while what scripts read (the result lines, the record, the exit
 // status) does not.
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>

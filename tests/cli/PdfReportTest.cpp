@@ -1,6 +1,6 @@
 // quenvik-verify --pdf: the printed report as a PDF file, made without a display, read back
 // with poppler's tools.
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"
 

@@ -1,5 +1,5 @@
 // The verification record, the compare and the SFV file, end to end through quenvik-verify.
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"
 

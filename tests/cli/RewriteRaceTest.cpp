@@ -5,7 +5,7 @@
 // its call, so a reader that opens the file during the pwrite() and catches up with it sees
 // nothing move: only a lease held through the read can tell. QUENVIK_RACE_RUNS sets the number
 // of runs (default 24) for a longer try by hand.
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // quenvik-verify end to end: the built program on trees made here, its lines and exit statuses.
 #include "platform/core/LineEscape.h"
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/TroublesomeTrees.h"
 

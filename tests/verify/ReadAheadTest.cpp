@@ -4,7 +4,7 @@
 #include "platform/posix/WorkerThreads.h"
 #include "tests/support/ShrinkWhenOpened.h"
 #include "tests/support/TroublesomeTrees.h"
-#include "tests/verify/VerifyFixture.h"
+#include "tests/ui/VerifyFixture.h"
 
 #include <chrono>
 #include <dirent.h>

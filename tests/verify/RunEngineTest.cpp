@@ -1,10 +1,10 @@
 // The run engine, the main window and quenvik-verify on one table of trees: the engine's result
 // and what its observer hears, the window's lines and messages, and the tool's lines, messages
 // and exit status all agree with the table, so the two front ends cannot disagree.
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/NoAccessOverride.h"
 #include "tests/support/TroublesomeTrees.h"
-#include "tests/verify/VerifyFixture.h"
+#include "tests/ui/VerifyFixture.h"
 #include "verify/ComputeRun.h"
 #include "verify/RunPace.h"
 #include "verify/records/Compare.h"

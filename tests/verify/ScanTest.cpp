@@ -1,5 +1,5 @@
 // The directory scan: which files a tree gives and in which order.
-#include "tests/verify/VerifyFixture.h"
+#include "tests/ui/VerifyFixture.h"
 #include "verify/RunObserver.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The Compute run: input checks, result lines, summary shapes, file errors.
 #include "tests/support/ShrinkWhenOpened.h"
-#include "tests/verify/VerifyFixture.h"
+#include "tests/ui/VerifyFixture.h"
 
 #include <algorithm>
 #include <fcntl.h>

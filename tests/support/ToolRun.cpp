@@ -1,4 +1,4 @@
-#include "tests/cli/ToolRun.h"
+#include "tests/support/ToolRun.h"
 
 #include "tests/support/TempTree.h"
 
