@@ -25,14 +25,6 @@ namespace {
 
 const std::string kFails = "------>>> CUMULATIVE CRC FAILS TO MATCH <<<-------\n";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The value after "Actual Cumulative CRC = " in a run's output.
 std::string ActualCrc(const std::string& out)
 {

@@ -30,11 +30,13 @@ TempTree::~TempTree()
     std::filesystem::remove_all(m_root, ignored);
 }
 
-std::string TempTree::Read(std::string_view relative) const
+std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(Path(relative), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string TempTree::Read(std::string_view relative) const { return ReadFile(Path(relative)); }
 
 std::string TempTree::Write(std::string_view relative, std::string_view contents)
 {

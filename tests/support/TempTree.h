@@ -23,6 +23,9 @@ private:
     std::string m_root;
 };
 
+// The whole contents of the file at `path` (empty when it cannot be read).
+std::string ReadFile(const std::string& path);
+
 // Runs `body` in a child process as an unprivileged user (when running as root) and returns the
 // child's exit status; -1 when no such user can be taken.
 int RunAsUnprivileged(int (*body)(const char* argument), const char* argument);

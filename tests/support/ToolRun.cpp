@@ -6,21 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int RunShell(const char* command)
 {
@@ -81,7 +71,7 @@ ToolRun Verify(const std::string& arguments)
         run.out.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadAll(err);
+    run.err = ReadFile(err);
     return run;
 }
 
@@ -97,7 +87,7 @@ std::optional<ToolRun> VerifyUnprivileged(const std::string& arguments)
     run.status = RunningAsRoot() ? RunAsUnprivileged(&RunShell, command.c_str()) : RunShell(command.c_str());
     if (run.status == 125)
         return std::nullopt;
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
     return run;
 }
