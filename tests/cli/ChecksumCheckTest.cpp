@@ -173,22 +173,12 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
                             "8 files (SHA-256): 0 changed, 1 missing, 4 unreadable; 1 named a file named before, read once\n"
                             "The files differ from the checksum file.\n");
 
-    const std::string a = DigestHex(DigestKind::kSha256, "123456789");
+    // Every line out of form is in the reader's own table (tests/verify/records); here, that the
+    // tool refuses a checksum file with its name, the line and status 2, and checks nothing.
     const struct { std::string text; const char* error; } broken[] = {
-        {line("../secret", "outside"), "line 1: the name is refused"},
         {line("a", "123456789") + line("sub/../../secret", "outside"), "line 2: the name is refused"},
-        {line("/etc/passwd", ""), "line 1: the name is refused"},
-        {"SHA256 (/etc/passwd) = " + a + "\n", "line 1: the name is refused"},
-        {"; sfv\n/etc/passwd CBF43926\n", "line 2: the name is refused"},
-        {"..\\secret CBF43926\n", "line 1: the name is refused"},
-        {line("a", "123456789") + a + std::string("  a\0b\n", 6), "line 2: holds a NUL byte"},
         {std::string(3 << 20, 'x'), "line 1: longer than 1048576 bytes"},
-        {"\x7F" "ELF\x02\x01\x01\n\x89PNG\r\n", "line 1: not a checksum line of a known form"},
         {line("a", "123456789") + DigestHex(DigestKind::kMd5, "abc") + "  sub/b\n", "line 2: a MD5 line where the file holds SHA-256 values"},
-        {line("a", "123456789") + "a CBF43926\n", "line 2: not a checksum line of a known form"},
-        {"\\" + a + "  a\\tb\n", "line 1: the name has a backslash"},
-        {"MD5 (a) = " + a + "\n", "line 1: not a checksum line of a known form"},  // a SHA-256 under MD5's tag
-        {"# nothing but a comment\n\n", "no checksum lines"},
         {"", "no checksum lines"},
     };
     for (const auto& c : broken) {

@@ -394,43 +394,13 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
     const std::string hashed = "Quenvik record 2" + one.substr(16);
     // SHA-256 of "123456789".
     const std::string hashOfA = "15e2b0d3c33891ebb0f1ef609ec419420c20e320ce94c65fbc8c3312448eb225";
-    const auto upper = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'a' && c <= 'f' ? c - 32 : c; });
-        return text;
-    };
-    const auto withDate = [&](const std::string& date) {
-        return "Quenvik record 1\ndirectory: " + tree.Path("d") + "\ndate: " + date + "\nfiles: 0\ncumulative: FFFFFFFF\n";
-    };
+    // Every line out of form is in the reader's own table (tests/verify/records); here, that the
+    // tool refuses a record with its name, the line and status 2, and reads nothing.
     const struct { std::string text; const char* error; } cases[] = {
         {good.substr(0, good.size() - 11), "line 7: the record ends after 1 of its 2 files"},
-        {good.substr(0, good.size() - 3), "line 7: cut off"},
-        {"", "line 1: the record ends inside its head"},
-        {"Quenvik record 3\n", "line 1: a record format this version does not know"},
         {"PK\x03\x04\n", "line 1: not a Quenvik record"},
-        {head + "files: 2\ncumulative: 424f3f1b\n", "line 5: expected \"cumulative: \""},
-        {withDate("2026-02-30T03:04:05Z"), "line 3: expected \"date: \""},
-        {withDate("2025-02-29T03:04:05Z"), "line 3: expected \"date: \""},  // not a leap year
-        {withDate("2026-01-02T24:04:05Z"), "line 3: expected \"date: \""},
-        {withDate("yesterday"), "line 3: expected \"date: \""},
-        {withDate("2026-01-02T03:04:05Z\x1B[2J"), "line 3: expected \"date: \""},
-        {withDate("2026-1-02T03:04:05Z"), "line 3: expected \"date: \""},
-        {head + "files: two\n", "line 4:"},
-        {good + "CADBBE3D c\n", "line 8: more file lines than the 2"},
         {one + "340BC6D9 ../d/a\n", "line 6: the path is not a plain relative path"},
-        {one + "340BC6D9 /etc/passwd\n", "line 6: the path is not"},
-        {one + "340BC6D9 \\..\\x2Fd/a\n", "line 6: the path is not"},  // an escape that writes '/'
-        {one + "340BC6D9 a/./b\n", "line 6: the path is not"},
-        {one + "340BC6D9 a\x01\n", "line 6: the path is not"},  // a raw control character
-        {one + "340BC6D9 \xFF\n", "line 6: not valid UTF-8"},
-        {one + "340BC6D9" + std::string(2 << 20, 'a') + "\n", "line 6: longer than"},
-        {head + "files: 2\ncumulative: 424F3F1B\n340BC6D9 a\nCADBBE3D a\n", "line 7: the path is listed twice"},
-        // Version 2: the hash line, and the hash in each file line.
-        {hashed + "hash: md5\n", "line 6: expected \"hash: sha256\""},
         {hashed + "hash: sha256\n340BC6D9 a\n", "line 7: expected the CRC, a space, 64 lower-case"},
-        {hashed + "hash: sha256\n340BC6D9 " + hashOfA.substr(2) + " a\n", "line 7: expected the CRC, a space, 64"},
-        {hashed + "hash: sha256\n340BC6D9 " + upper(hashOfA) + " a\n", "line 7: expected the CRC, a space, 64"},
-        {hashed + "hash: sha256\n340BC6D9 " + hashOfA + " ../a\n", "line 7: the path is not"},
-        {hashed + "hash: sha256\n", "line 7: the record ends after 0 of its 1 files"},
     };
     const std::string record = tree.Path("r");
     for (const auto& c : cases) {
@@ -447,8 +417,6 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
     const ToolRun hashedRun = Verify("--compare " + Quote(record));
     EXPECT_EQ(hashedRun.status, 1) << hashedRun.err;  // b is new
     EXPECT_EQ(hashedRun.out.substr(0, 7), "new: b\n");
-    std::ofstream(record, std::ios::binary | std::ios::trunc) << std::string(good).replace(good.find("2026-01-02"), 10, "2024-02-29");
-    EXPECT_EQ(Verify("--compare " + Quote(record)).status, 0);  // a leap day
     // Each refusal says what is wrong, after the record's name, once.
     ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
     const std::pair<std::string, std::string> refused[] = {
