@@ -97,27 +97,27 @@ enum OptionId
 const std::vector<CCommandLineOption>& ToolOptionTable()
 {
     static const std::vector<CCommandLineOption> table = {
-        {"help", 'h', false, kHelp},
-        {"version", '\0', false, kVersion},
-        {"file-by-file", '\0', false, kFileByFile},
-        {"unknown", '\0', false, kUnknown},
-        {"jobs", 'j', true, kJobs},
-        {"verbose", 'v', false, kVerbose},
-        {"format", '\0', true, kFormat},
-        {"hash", 'a', true, kHash},
-        {"tag", '\0', false, kTag},
-        {"expected", '\0', true, kExpected},
-        {"save", '\0', true, kSave},
-        {"sfv", '\0', true, kSfv},
-        {"sums", '\0', true, kSums},
-        {"compare", '\0', true, kCompare},
-        {"pdf", '\0', true, kPdf},
-        {"check", 'c', true, kCheck},
-        {"quiet", 'q', false, kQuiet},
-        {"status", '\0', false, kStatus},
-        {"ignore-missing", '\0', false, kIgnoreMissing},
-        {"strict", '\0', false, kStrict},
-        {"warn", 'w', false, kWarn},
+        {"help", 'h', CCommandLineOption::kNoValue, kHelp},
+        {"version", '\0', CCommandLineOption::kNoValue, kVersion},
+        {"file-by-file", '\0', CCommandLineOption::kNoValue, kFileByFile},
+        {"unknown", '\0', CCommandLineOption::kNoValue, kUnknown},
+        {"jobs", 'j', CCommandLineOption::kValue, kJobs},
+        {"verbose", 'v', CCommandLineOption::kNoValue, kVerbose},
+        {"format", '\0', CCommandLineOption::kValue, kFormat},
+        {"hash", 'a', CCommandLineOption::kValue, kHash},
+        {"tag", '\0', CCommandLineOption::kNoValue, kTag},
+        {"expected", '\0', CCommandLineOption::kValue, kExpected},
+        {"save", '\0', CCommandLineOption::kValue, kSave},
+        {"sfv", '\0', CCommandLineOption::kValue, kSfv},
+        {"sums", '\0', CCommandLineOption::kValue, kSums},
+        {"compare", '\0', CCommandLineOption::kValue, kCompare},
+        {"pdf", '\0', CCommandLineOption::kValue, kPdf},
+        {"check", 'c', CCommandLineOption::kOptionalValue, kCheck},
+        {"quiet", 'q', CCommandLineOption::kNoValue, kQuiet},
+        {"status", '\0', CCommandLineOption::kNoValue, kStatus},
+        {"ignore-missing", '\0', CCommandLineOption::kNoValue, kIgnoreMissing},
+        {"strict", '\0', CCommandLineOption::kNoValue, kStrict},
+        {"warn", 'w', CCommandLineOption::kNoValue, kWarn},
     };
     return table;
 }
@@ -148,6 +148,9 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
 {
     const std::vector<CCommandLineOption>& table = ToolOptionTable();
     const std::vector<CCommandLineItem> items = ParseCommandLine(argc, argv, table);
+    // "--check FILE" and "-c FILE" as sha256sum takes them: FILE is the next operand, so that
+    // other options may stand between ("-c --ignore-missing SHA256SUMS").
+    bool bCheckAwaitsFile = false;
     for (const CCommandLineItem& item : items) {
         switch (item.kind) {
         case CCommandLineItem::kUnknown: return Usage(Translated("unknown option %s", item.value));
@@ -162,6 +165,13 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
             return Usage(Translated("%s needs a file name", known != table.end() ? LongName(known->nId) : item.value));
         }
         case CCommandLineItem::kOperand:
+            if (bCheckAwaitsFile) {
+                bCheckAwaitsFile = false;
+                if (item.value.empty())
+                    return Usage(Translated("%s needs a file name", "--check"));
+                o.checkPath = item.value;
+                continue;
+            }
             if (o.directory)
                 return Usage(AfxTranslate("only one directory can be given"));
             o.directory = item.value;
@@ -203,13 +213,21 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
                                           "blake2b, xxh64, xxh128 or xxh3"));
             break;
         case kExpected: o.expected = value; break;
+        case kCheck:
+            if (!item.bValue) {
+                bCheckAwaitsFile = true;
+                break;
+            }
+            if (value.empty())
+                return Usage(Translated("%s needs a file name", LongName(item.nId)));
+            o.checkPath = value;
+            break;
         default: {
             std::string* file = item.nId == kSave      ? &o.recordPath
                                 : item.nId == kSfv     ? &o.sfvPath
                                 : item.nId == kSums    ? &o.sumsPath
                                 : item.nId == kCompare ? &o.comparePath
-                                : item.nId == kPdf     ? &o.pdfPath
-                                                       : &o.checkPath;
+                                                       : &o.pdfPath;
             if (value.empty())
                 return Usage(Translated("%s needs a file name", LongName(item.nId)));
             *file = value;
@@ -217,6 +235,8 @@ std::optional<int> TakeArguments(int argc, char** argv, CToolOptions& o)
         }
         }
     }
+    if (bCheckAwaitsFile)
+        return Usage(Translated("%s needs a file name", "--check"));
     return std::nullopt;
 }
 

@@ -10,11 +10,14 @@ std::vector<CCommandLineItem> ParseCommandLine(int argc, char** argv, const std:
     std::string shortOptions = "-:";
     std::vector<option> longOptions;
     for (const CCommandLineOption& known : options) {
-        longOptions.push_back(option{known.longName, known.bTakesValue ? required_argument : no_argument, nullptr, known.nId});
+        const int argument = known.value == CCommandLineOption::kValue           ? required_argument
+                             : known.value == CCommandLineOption::kOptionalValue ? optional_argument
+                                                                                 : no_argument;
+        longOptions.push_back(option{known.longName, argument, nullptr, known.nId});
         if (known.shortName != '\0') {
             shortOptions += known.shortName;
-            if (known.bTakesValue)
-                shortOptions += ':';
+            if (known.value != CCommandLineOption::kNoValue)
+                shortOptions += known.value == CCommandLineOption::kValue ? ":" : "::";
         }
     }
     longOptions.push_back(option{nullptr, 0, nullptr, 0});
@@ -54,7 +57,7 @@ std::vector<CCommandLineItem> ParseCommandLine(int argc, char** argv, const std:
                 for (const CCommandLineOption& known : options)
                     if (known.shortName == code)
                         id = known.nId;
-            items.push_back(CCommandLineItem{CCommandLineItem::kOption, id, optarg ? optarg : ""});
+            items.push_back(CCommandLineItem{CCommandLineItem::kOption, id, optarg ? optarg : "", optarg != nullptr});
         }
     }
     // After "--", the rest are operands.

@@ -8,17 +8,23 @@
 
 struct CCommandLineOption
 {
+    enum Value
+    {
+        kNoValue,
+        kValue,          // "--name VALUE", "--name=VALUE", "-x VALUE", "-xVALUE"
+        kOptionalValue,  // only "--name=VALUE" or "-xVALUE"; "--name VALUE" leaves VALUE an operand
+    };
     const char* longName;  // without "--"
     char shortName;        // '\0': none
-    bool bTakesValue;
-    int nId;               // what the parser hands back for it (above 0)
+    Value value;
+    int nId;               // what the parser hands back for it (above 255)
 };
 
 struct CCommandLineItem
 {
     enum Kind
     {
-        kOption,        // nId and, for an option with one, value
+        kOption,        // nId and, for an option with one, value (bValue: one was given)
         kOperand,       // value
         kUnknown,       // value: the option as given
         kMissingValue,  // value: the option as given
@@ -27,6 +33,7 @@ struct CCommandLineItem
     Kind kind;
     int nId = 0;
     std::string value;
+    bool bValue = false;
 };
 
 // The items of `argv` in their order; the parser prints nothing itself.

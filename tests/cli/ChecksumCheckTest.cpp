@@ -183,13 +183,13 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
         {"..\\secret CBF43926\n", "line 1: the name is refused"},
         {line("a", "123456789") + a + std::string("  a\0b\n", 6), "line 2: holds a NUL byte"},
         {std::string(3 << 20, 'x'), "line 1: longer than 1048576 bytes"},
-        {"\x7F" "ELF\x02\x01\x01\n\x89PNG\r\n", "line 1: not a checksum line of a known form"},
-        {line("a", "123456789") + DigestHex(DigestKind::kMd5, "abc") + "  sub/b\n", "line 2: a MD5 line where the file holds SHA-256 values"},
-        {line("a", "123456789") + "a CBF43926\n", "line 2: not a checksum line of a known form"},
-        {"\\" + a + "  a\\tb\n", "line 1: the name has a backslash"},
-        {"MD5 (a) = " + a + "\n", "line 1: not a checksum line of a known form"},  // a SHA-256 under MD5's tag
-        {"# nothing but a comment\n\n", "no checksum lines"},
-        {"", "no checksum lines"},
+        // Nothing but improperly formatted lines: the first is named.
+        {"\x7F" "ELF\x02\x01\x01\n\x89PNG\r\n", "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: not a "
+                                                 "checksum line of a known form (SFV, *sum or tagged) (and 1 more)"},
+        {"\\" + a + "  a\\tb\n", "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: the name has a backslash"},
+        {"MD5 (a) = " + a + "\n", "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: not a checksum line"},
+        {"# nothing but a comment\n\n", "no properly formatted checksum lines"},
+        {"", "no properly formatted checksum lines"},
     };
     for (const auto& c : broken) {
         tree.Write("sums", c.text);
@@ -198,10 +198,8 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
         EXPECT_EQ(run.out, "") << c.error;
         EXPECT_EQ(run.err.rfind("quenvik-verify: " + sums + ": " + c.error, 0), 0u) << run.err;
     }
-    // The checksum file itself: only a regular file is opened.
-    ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
-    for (const auto& [path, message] : {std::pair<std::string, std::string>{tree.Path("fifo"), "is a FIFO"},
-                                        {"/dev/zero", "is a device"}, {d, "is a directory"}}) {
+    // The checksum file itself: a regular file, or a stream (standard input, a pipe: SumsTest).
+    for (const auto& [path, message] : {std::pair<std::string, std::string>{"/dev/zero", "is a device"}, {d, "is a directory"}}) {
         const ToolRun run = Verify("--check " + Quote(path) + " " + Quote(d));
         EXPECT_EQ(run.status, 2) << path;
         EXPECT_EQ(run.err, "quenvik-verify: " + path + ": " + message + "\n");
@@ -211,16 +209,26 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
     EXPECT_EQ(Verify("--check " + Quote(sums) + " --format sha256 " + Quote(d)).status, 0);
     const ToolRun forced = Verify("--check " + Quote(sums) + " --format md5 " + Quote(d));
     EXPECT_EQ(forced.status, 2);
-    EXPECT_EQ(forced.err, "quenvik-verify: " + sums + ": line 1: a SHA-256 line where the file holds MD5 values\n");
+    EXPECT_NE(forced.err.find("line 1: a SHA-256 line where the file holds MD5 values\n"), std::string::npos) << forced.err;
     const ToolRun asSfv = Verify("--check " + Quote(sums) + " --format sfv " + Quote(d));
     EXPECT_EQ(asSfv.status, 2);
     EXPECT_NE(asSfv.err.find("line 1: not a checksum line of a known form (CRC-32 SFV: NAME CRC)"), std::string::npos) << asSfv.err;
     const struct { const char* arguments; const char* message; } refused[] = {
-        {"--format crc --check x", "--format takes sfv, md5, sha1, sha256 or sha512"},
-        {"--format md5 ", "--format and --verbose belong to --check"},
-        {"--verbose /tmp", "--format and --verbose belong to --check"},
-        {"--check x --save y /tmp", "--check takes only a checksum file, --format, --verbose and a directory"},
-        {"--check x --jobs 2 /tmp", "--check takes only a checksum file, --format, --verbose and a directory"},
+        {"--format crc --check x", "--format takes sfv, md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, blake2b, "
+                                   "xxh64, xxh128 or xxh3"},
+        {"--format md5 ", "--format, --verbose, --quiet, --status, --ignore-missing, --strict and --warn belong to --check"},
+        {"--verbose /tmp", "--format, --verbose, --quiet, --status, --ignore-missing, --strict and --warn belong to --check"},
+        {"--ignore-missing /tmp", "--format, --verbose, --quiet, --status, --ignore-missing, --strict and --warn belong to --check"},
+        {"--check x --save y /tmp", "--check takes only a checksum file, --format, --verbose, --quiet, --status, --ignore-missing, "
+                                    "--strict, --warn and a directory"},
+        {"-c x -j 2 /tmp", "--check takes only a checksum file, --format, --verbose, --quiet, --status, --ignore-missing, "
+                           "--strict, --warn and a directory"},
+        {"-c x -qv /tmp", "--verbose, --quiet and --status exclude each other"},
+        {"--check", "--check needs a file name"},
+        {"--s x /tmp", "ambiguous option --s: it starts more than one"},
+        {"-x /tmp", "unknown option -x"},
+        {"--sfv", "--sfv needs a file name"},
+        {"/tmp -j", "--jobs needs a number"},
     };
     for (const auto& [arguments, message] : refused) {
         const ToolRun run = Verify(arguments);

@@ -16,7 +16,8 @@ struct AlgorithmName
     std::string_view tag;   // as tagged lines name it, without '-'
     std::string_view title;
     ChecksumAlgorithm algorithm;
-    // What a file's name holds to tell it: "NAMESUMS", "*.NAME", "*.NAMEsum(s)" (case ignored).
+    // What a part of a file's name (between dots) holds to tell it: "NAME", "NAMEsum" or
+    // "NAMEsums", case ignored ("SHA256SUMS", "list.b2", "sha3-256.txt").
     std::string_view fileNames[2];
 };
 
@@ -235,22 +236,22 @@ ChecksumAlgorithm AlgorithmOf(DigestKind kind)
 
 std::optional<ChecksumAlgorithm> AlgorithmOfFileName(std::string_view fileName)
 {
-    std::string base(fileName.substr(fileName.find_last_of('/') == std::string_view::npos ? 0 : fileName.find_last_of('/') + 1));
+    const std::size_t slash = fileName.find_last_of('/');
+    std::string base(fileName.substr(slash == std::string_view::npos ? 0 : slash + 1));
     for (char& c : base)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    const auto endsWith = [&](const std::string& end) {
-        return base.size() > end.size() && base.compare(base.size() - end.size(), end.size(), end) == 0;
-    };
-    for (const auto& known : kAlgorithms)
-        for (const std::string_view token : known.fileNames) {
-            if (token.empty())
-                continue;
-            const std::string t(token);
-            if (base == t + "sums" || base == t + "sums.txt" || endsWith("." + t) || endsWith("." + t + "sum") ||
-                endsWith("." + t + "sums"))
-                return known.algorithm;
-        }
+    // The name's parts between dots: "SHA256SUMS", "list.b2", "sha3-256.txt", "x.sha512sum".
+    for (std::size_t start = 0; start < base.size();) {
+        const std::size_t dot = std::min(base.find('.', start), base.size());
+        const std::string_view part = std::string_view(base).substr(start, dot - start);
+        for (const auto& known : kAlgorithms)
+            for (const std::string_view token : known.fileNames)
+                if (!token.empty() && part.substr(0, token.size()) == token &&
+                    (part.size() == token.size() || part.substr(token.size()) == "sum"sv || part.substr(token.size()) == "sums"sv))
+                    return known.algorithm;
+        start = dot + 1;
+    }
     return std::nullopt;
 }
 
@@ -267,6 +268,9 @@ bool ChecksumFile::Read(LPCTSTR fileName, std::optional<ChecksumAlgorithm> force
         return false;
     if (m_entries.empty()) {
         error = "no properly formatted checksum lines (SFV, *sum or tagged) in it";
+        if (!m_misformatted.empty())
+            error += "; " + LineError(m_misformatted.front().line, m_misformatted.front().reason) +
+                     (m_misformatted.size() > 1 ? " (and " + std::to_string(m_misformatted.size() - 1) + " more)" : "");
         return false;
     }
     return true;
