@@ -433,7 +433,8 @@ TEST(Record, BrokenRecordIsRefusedWithItsLineNumber)
         {one + "340BC6D9" + std::string(2 << 20, 'a') + "\n", "line 6: longer than"},
         {head + "files: 2\ncumulative: 424F3F1B\n340BC6D9 a\nCADBBE3D a\n", "line 7: the path is listed twice"},
         // Version 2: the hash line, and the hash in each file line.
-        {hashed + "hash: md5\n", "line 6: expected \"hash: sha256\""},
+        {hashed + "hash: blake2s\n", "line 6: expected \"hash: \" and md5, sha1, sha224, sha256, sha384, sha512, sha3-256, "
+                                      "sha3-512, blake2b, xxh64, xxh128 or xxh3"},
         {hashed + "hash: sha256\n340BC6D9 a\n", "line 7: expected the CRC, a space, 64 lower-case"},
         {hashed + "hash: sha256\n340BC6D9 " + hashOfA.substr(2) + " a\n", "line 7: expected the CRC, a space, 64"},
         {hashed + "hash: sha256\n340BC6D9 " + upper(hashOfA) + " a\n", "line 7: expected the CRC, a space, 64"},

@@ -54,9 +54,10 @@ TEST(Sums, EachAlgorithmsFileForOddNamesPassesItsOwnToolsCheck)
                 << what;
             const std::string text = tree.Read(sums.substr(tree.Root().size() + 1));
             EXPECT_NE(text.find(DigestHex(*DigestKindNamed(c.hash), "contents of plain")), std::string::npos) << what << text;
-            if (c.tool && Installed(c.tool))
+            if (c.tool && Installed(c.tool)) {
                 EXPECT_EQ(Shell("cd " + Quote(d) + " && " + c.tool + " -c --strict " + Quote(sums) + " >/dev/null 2>&1"), 0)
                     << what << "\n" << text;
+            }
             const ToolRun checked = Verify("-c " + Quote(sums) + " " + Quote(d));
             EXPECT_EQ(checked.status, 0) << what << ": " << checked.out << checked.err;
             EXPECT_EQ(checked.err, "") << what;
@@ -66,8 +67,9 @@ TEST(Sums, EachAlgorithmsFileForOddNamesPassesItsOwnToolsCheck)
     const std::string sums = tree.Path("SHA256SUMS");
     ASSERT_EQ(Verify("--sums " + Quote(sums) + " " + Quote(d)).status, 0);
     tree.Write("d/trailing ", "changed");
-    if (Installed("sha256sum"))
+    if (Installed("sha256sum")) {
         EXPECT_EQ(Shell("cd " + Quote(d) + " && sha256sum -c --quiet " + Quote(sums) + " >/dev/null 2>&1"), 1);
+    }
     const ToolRun changed = Verify("-c " + Quote(sums) + " " + Quote(d));
     EXPECT_EQ(changed.status, 1);
     EXPECT_EQ(changed.out.rfind("changed: trailing \n", 0), 0u) << changed.out;
@@ -127,10 +129,10 @@ TEST(Sums, CheckGivesSha256sumsVerdictOnItsSwitchesAndLines)
         {"--status, a changed file", b + "  a\n", "--status", 1, "", ""},
         {"--status, junk", good + "junk\n", "--status", 0, "", ""},
     };
-    const std::string sums = tree.Path("SUMS");
+    const std::string sums = tree.Path("SHA256SUMS");
     const bool bReference = Installed("sha256sum");
     for (const auto& c : cases) {
-        tree.Write("SUMS", c.text);
+        tree.Write("SHA256SUMS", c.text);
         const ToolRun run = Verify("-c " + Quote(sums) + " " + c.switches + " " + Quote(d));
         EXPECT_EQ(run.status, c.status) << c.what;
         EXPECT_EQ(run.out, c.out) << c.what;
@@ -177,14 +179,15 @@ TEST(Sums, AmbiguousLengthsAreRefusedUnlessSomethingTellsAndStreamsAreRead)
         EXPECT_EQ(run.out, std::string("1 file (") + c.title + "): 0 changed, 0 missing, 0 unreadable\nThe files match the checksum file.\n")
             << c.name;
     }
-    // "-" and a pipe: the names relative to the current folder, as sha256sum reads them.
+    // "-" and a pipe: the names relative to the current folder, as sha256sum reads them; with no
+    // name to tell, 64 digits need --format.
     tree.Write("SHA256SUMS", DigestHex(DigestKind::kSha256, "a") + "  a\n");
     const std::string tool = QUENVIK_VERIFY;
-    EXPECT_EQ(Shell("cd " + Quote(d) + " && cat ../SHA256SUMS | " + Quote(tool) + " -c - --status"), 0);
+    EXPECT_EQ(Shell("cd " + Quote(d) + " && cat ../SHA256SUMS | " + Quote(tool) + " -c - --status --format sha256"), 0);
     EXPECT_EQ(Shell("cd " + Quote(d) + " && cat ../SHA256SUMS | " + Quote(tool) + " --check=- --status --format sha256"), 0);
     EXPECT_EQ(Shell("cd " + Quote(d) + " && echo junk | " + Quote(tool) + " -c - 2>/dev/null"), 2);
     ASSERT_EQ(Shell("mkfifo " + Quote(tree.Path("pipe"))), 0);
-    EXPECT_EQ(Shell("cd " + Quote(d) + " && (cat ../SHA256SUMS > ../pipe &) && " + Quote(tool) + " -c ../pipe --status"), 0);
+    EXPECT_EQ(Shell("cd " + Quote(d) + " && (cat ../SHA256SUMS > ../pipe &) && " + Quote(tool) + " -c ../pipe --status --format sha256"), 0);
 }
 
 }  // namespace

@@ -51,5 +51,5 @@ expect "" -j ""
 expect "sha1 sha224 sha256 sha3-256 sha3-512 sha384 sha512" --hash sha
 expect "xxh128 xxh3 xxh64" -a x
 expect "sfv sha1 sha224 sha256 sha3-256 sha3-512 sha384 sha512" --format s
-expect "--sfv --status --strict --sums" --s
+expect "--save --sfv --status --strict --sums" --s
 exit $((failures > 0))

@@ -519,7 +519,7 @@ TEST_F(RecordCommandsTest, AChecksumFileOfAnotherToolIsCheckedWithTheToolsLines)
     m_tree.Write("disc/a", "first");
     m_tree.Write("disc/sub/b", "second");
     m_tree.Write("disc/c", "third");
-    const std::string sums = m_tree.Path("SUMS");
+    const std::string sums = m_tree.Path("SHA256SUMS");
     ASSERT_EQ(std::system(("cd " + Quoted(disc) + " && sha256sum a sub/b c > " + Quoted(sums)).c_str()), 0);
     m_tree.Write("disc/a", "First");
     std::filesystem::remove(m_tree.Path("disc/c"));

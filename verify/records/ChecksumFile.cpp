@@ -197,12 +197,12 @@ bool ConfinedName(const std::string& name, std::string& path)
 }
 
 // The candidates' titles for a message: "SHA-256 and SHA3-256", and their --format names.
-std::string CandidatesText(const std::vector<ChecksumAlgorithm>& algorithms, bool bTitles)
+std::string CandidatesText(const std::vector<ChecksumAlgorithm>& algorithms, bool bTitles, const char* last = nullptr)
 {
     std::string text;
     for (std::size_t i = 0; i < algorithms.size(); ++i) {
         if (i > 0)
-            text += i + 1 == algorithms.size() ? (bTitles ? " and " : " or ") : ", ";
+            text += i + 1 == algorithms.size() ? (last ? last : bTitles ? " and " : " or ") : ", ";
         text += bTitles ? NamesOf(algorithms[i]).title : NamesOf(algorithms[i]).name;
     }
     return text;
@@ -318,7 +318,7 @@ bool ChecksumFile::TakeLine(std::string_view line, std::size_t number, std::opti
     std::vector<ChecksumAlgorithm>& fitting = parsed->algorithms;
     if (wanted) {
         if (std::find(fitting.begin(), fitting.end(), *wanted) == fitting.end())
-            return misformatted("a " + CandidatesText(fitting, true) + " line where the file holds " +
+            return misformatted("a " + CandidatesText(fitting, true, " or ") + " line where the file holds " +
                                 ChecksumAlgorithmTitle(*wanted) + " values");
         fitting = {*wanted};
     } else if (fitting.size() > 1) {
@@ -364,6 +364,7 @@ std::optional<ChecksumFileKind> RecogniseChecksumFile(LPCTSTR fileName)
 {
     constexpr std::size_t kLooked = 65536;
     ChecksumFile file;
+    file.m_named = AlgorithmOfFileName(fileName);
     std::size_t seen = 0, lines = 0;
     std::string error;
     bool bEnough = false;

@@ -119,6 +119,6 @@ private:
 };
 
 // Whether `fileName` is a checksum file this reader takes, and which kind, judged from its
-// content (not its name): the first 64 KiB must hold a line of a known form, and every whole
-// line among them must read. For a window that offers such files beside its own records.
+// content: the first 64 KiB must hold a line of a known form, and every whole line among them
+// must read (the name only tells an algorithm that the digits leave open, as for Read). For a window that offers such files beside its own records.
 std::optional<ChecksumFileKind> RecogniseChecksumFile(LPCTSTR fileName);
