@@ -36,8 +36,9 @@ std::vector<CCommandLineItem> ParseCommandLine(int argc, char** argv, const std:
             items.push_back(CCommandLineItem{CCommandLineItem::kOperand, 0, optarg});
         } else if (code == '?' || code == ':') {
             CCommandLineItem::Kind kind = code == ':' ? CCommandLineItem::kMissingValue : CCommandLineItem::kUnknown;
-            std::string text = optopt != 0 && std::strncmp(argv[optind - 1], "--", 2) != 0 ? std::string("-") + static_cast<char>(optopt)
-                                                                                          : given();
+            // A short option's letter (which may stand inside a group); a long option as given
+            // (getopt_long says 0, or the option's id, for those).
+            std::string text = optopt > 0 && optopt < 256 ? std::string("-") + static_cast<char>(optopt) : given();
             // getopt_long says only '?' for a long option that starts more than one name.
             if (kind == CCommandLineItem::kUnknown && text.rfind("--", 0) == 0) {
                 const std::string name = text.substr(2, text.find('=') == std::string::npos ? std::string::npos : text.find('=') - 2);
