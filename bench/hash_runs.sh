@@ -45,8 +45,8 @@ echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for tree in hash-small hash-big; do
     dir=$DATA_DIR/$tree
     # The same SHA-256 as sha256sum's, file by file, before anything is timed.
-    (cd "$dir" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$WORK/$tree.sums"
-    "$VERIFY" --check "$WORK/$tree.sums" "$dir" >/dev/null ||
+    (cd "$dir" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$WORK/$tree.sha256"
+    "$VERIFY" --check "$WORK/$tree.sha256" "$dir" >/dev/null ||
         { echo "hash_runs.sh: $tree: quenvik-verify --check disagrees with sha256sum" >&2; exit 1; }
     files=$(find "$dir" -type f | wc -l)
     bytes=$(du -sb "$dir" | cut -f1)
@@ -58,8 +58,8 @@ for tree in hash-small hash-big; do
     contender "quenvik-verify --unknown" "'$VERIFY' --unknown '$dir'"
     run_case "$tree: $files files, $bytes bytes, warm: record with SHA-256" "$ROUNDS"
 
-    contender "sha256sum -c" "cd '$dir' && sha256sum --quiet -c '$WORK/$tree.sums'"
-    contender "quenvik-verify --check" "'$VERIFY' --check '$WORK/$tree.sums' '$dir'"
+    contender "sha256sum -c" "cd '$dir' && sha256sum --quiet -c '$WORK/$tree.sha256'"
+    contender "quenvik-verify --check" "'$VERIFY' --check '$WORK/$tree.sha256' '$dir'"
     run_case "$tree: warm: check a SHA256SUMS file" "$ROUNDS"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

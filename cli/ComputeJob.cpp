@@ -133,6 +133,12 @@ bool WriteRunFiles(const CRunRecorder& recorder, const CRunResult& result, const
                          Translated("left out of the SFV file, which cannot name it: %s", EscapeResultLine(path)).c_str());
         recorder.WriteSfv(o.sfvPath.c_str());
     });
+    write(o.sumsPath, Translated("the checksum file was not written: %s", o.sumsPath), "%s, so the checksum file was not written: %s", [&] {
+        for (const std::string& path : recorder.LeftOutOfSums())
+            std::fprintf(stderr, "quenvik-verify: %s\n",
+                         Translated("left out of the checksum file, whose form cannot name it: %s", EscapeResultLine(path)).c_str());
+        recorder.WriteSums(o.sumsPath.c_str());
+    });
     return bAllWritten;
 }
 
@@ -159,6 +165,8 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
     }
     settings.hash = o.hash;
     CRunRecorder recorder(settings.strDirectory, !o.recordPath.empty(), !o.sfvPath.empty(), o.hash);
+    if (!o.sumsPath.empty())
+        recorder.KeepSums(o.bTag);
     CResultPrinter printer(out, settings, recorder, pdf != nullptr);
 
     CRunResult result;
@@ -212,6 +220,8 @@ int RunComputeJob(const CToolOptions& o, CPdfOutput* pdf, CTerminalOutput& out)
             PrintMessage(Translated("%s, so the record was not written: %s", notWritten, o.recordPath));
         if (!o.sfvPath.empty())
             PrintMessage(Translated("%s, so the SFV file was not written: %s", notWritten, o.sfvPath));
+        if (!o.sumsPath.empty())
+            PrintMessage(Translated("%s, so the checksum file was not written: %s", notWritten, o.sumsPath));
     } else if (!WriteRunFiles(recorder, result, o)) {
         status = kUsage;
     }

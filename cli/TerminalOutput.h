@@ -32,6 +32,12 @@ std::string Translated(const char* format, const Values&... values)
 {
     return Formatted(AfxTranslate(format), values...);
 }
+// The same for a text with plural forms, chosen by `n` (which the text names as one of the %s).
+template <class... Values>
+std::string TranslatedPlural(const char* singular, const char* plural, unsigned long n, const Values&... values)
+{
+    return Formatted(AfxTranslatePlural(singular, plural, n), values...);
+}
 // A usage error: the problem and where to find help; the usage status.
 int Usage(const std::string& problem);
 // A message about a failed read names the file being read when it does not name it already.

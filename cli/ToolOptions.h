@@ -14,15 +14,25 @@ struct CToolOptions
     bool bUnknown = false;
     std::optional<std::string> expected;
     std::optional<std::string> directory;
-    std::string recordPath, sfvPath, comparePath, pdfPath;
+    std::string recordPath, sfvPath, sumsPath, comparePath, pdfPath;
     int nJobs = 0;  // 0: as the device suits
-    // --hash: the record also holds each file's hash (a version-2 record).
+    // --hash: each file's hash, for the record (a version-2 record) and the checksum file
+    // (--sums; SHA-256 when not given); --tag: that file's lines in the tagged (BSD) form.
     std::optional<DigestKind> hash;
+    bool bTag = false;
     // --check FILE: the checksum file; --format: its algorithm, else read from its lines;
-    // --verbose: the files that match are listed too.
+    // --verbose: the files that match are listed too; --quiet: only the files that do not
+    // (no count, no verdict); --status: nothing; --ignore-missing: files that do not exist are
+    // left out; --strict: improperly formatted lines make the status 2; --warn: a message for
+    // each such line.
     std::string checkPath;
     std::optional<ChecksumAlgorithm> checkFormat;
     bool bVerbose = false;
+    bool bQuiet = false;
+    bool bStatus = false;
+    bool bIgnoreMissing = false;
+    bool bStrict = false;
+    bool bWarn = false;
 };
 
 // What the command line asks for: a job with its options, or an answer already given (help,

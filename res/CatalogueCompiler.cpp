@@ -14,11 +14,31 @@
 
 namespace {
 
-using Texts = std::vector<std::pair<std::string, std::string>>;
+struct Text
+{
+    std::string english;      // the singular of a text with plural forms
+    std::string translation;  // each plural form ended by '\0' when there are several
+    unsigned nForms = 1;
+    bool operator<(const Text& other) const { return english < other.english; }
+};
+using Texts = std::vector<Text>;
 
-// The translated texts of a .mo file: the header entry, texts with a context and the plural
-// forms are left out (the program has none of them).
-Texts ReadCatalogue(const std::string& path)
+// The C expression of the header's "Plural-Forms: nplurals=N; plural=EXPR;", or an empty text.
+std::string PluralRule(const std::string& header)
+{
+    const std::size_t at = header.find("plural=", header.find("Plural-Forms:"));
+    if (header.find("Plural-Forms:") == std::string::npos || at == std::string::npos)
+        return std::string();
+    std::string rule = header.substr(at + 7, header.find_first_of(";\n", at) - at - 7);
+    // Only what a C expression of n may hold: no way for a catalogue to put code in the program.
+    if (rule.find_first_not_of("n0123456789 ()?:<>=!%&|+-*/") != std::string::npos)
+        throw std::runtime_error("a Plural-Forms rule that is not an expression of n: " + rule);
+    return rule;
+}
+
+// The translated texts of a .mo file, the plural forms included (with the rule in `plural`); the
+// header entry and texts with a context are left out (the program has none of them).
+Texts ReadCatalogue(const std::string& path, std::string& plural)
 {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,12 +68,23 @@ Texts ReadCatalogue(const std::string& path)
     Texts texts;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::string english = text(originals, i);
-        if (english.empty() || english.find('\x04') != std::string::npos || english.find('\0') != std::string::npos)
+        if (english.empty()) {
+            plural = PluralRule(text(translations, i));
+            continue;
+        }
+        if (english.find('\x04') != std::string::npos)
             continue;
         std::string translation = text(translations, i);
+        if (english.find('\0') != std::string::npos) {
+            // "singular\0plural" and the forms "one\0other": each form keeps its end.
+            const unsigned forms = static_cast<unsigned>(std::count(translation.begin(), translation.end(), '\0')) + 1;
+            if (!translation.empty() && translation.find(std::string(1, '\0') + '\0') == std::string::npos)
+                texts.push_back(Text{english.substr(0, english.find('\0')), translation + '\0', forms});
+            continue;
+        }
         translation = translation.substr(0, translation.find('\0'));
         if (!translation.empty())
-            texts.emplace_back(english, translation);
+            texts.push_back(Text{english, translation});
     }
     std::sort(texts.begin(), texts.end());
     return texts;
@@ -95,15 +126,20 @@ int main(int argc, char** argv)
             if (equals == std::string::npos || equals == 0)
                 throw std::runtime_error("not LANGUAGE=FILE.mo: " + argument);
             const std::string language = argument.substr(0, equals);
-            const Texts texts = ReadCatalogue(argument.substr(equals + 1));
+            std::string plural;
+            const Texts texts = ReadCatalogue(argument.substr(equals + 1), plural);
             const std::string name = "k_" + std::to_string(names.size());
             out << "// " << language << "\nconst TranslatedText " << name << "Texts[] = {\n";
-            for (const auto& [english, translation] : texts)
-                out << "    {" << Literal(english) << ",\n     " << Literal(translation) << "},\n";
+            for (const Text& text : texts)
+                out << "    {" << Literal(text.english) << ",\n     " << Literal(text.translation) << ", " << text.nForms << "},\n";
             if (texts.empty())
                 out << "    {\"\", \"\"},\n";
-            out << "};\nconst MessageCatalogue " << name << " = {" << Literal(language) << ", " << name << "Texts, "
-                << texts.size() << "};\n";
+            out << "};\n";
+            if (!plural.empty())
+                out << "unsigned long " << name << "Plural(unsigned long n) { return static_cast<unsigned long>(" << plural
+                    << "); }\n";
+            out << "const MessageCatalogue " << name << " = {" << Literal(language) << ", " << name << "Texts, " << texts.size()
+                << ", " << (plural.empty() ? std::string("nullptr") : name + "Plural") << "};\n";
             names.push_back(name);
         }
         out << "}  // namespace\n\nextern const MessageCatalogue* const g_catalogues[] = {";

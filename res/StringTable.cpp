@@ -54,6 +54,17 @@ extern const StringResource g_stringTable[] = {
     {IDS_RECORD_TREE_CHANGED,
      "The files were read again for their SHA-256, and the tree is no longer as the list shows it: %i files with the cumulative CRC %s then, %i files with %s now. The record holds the tree as it was read now."},
 
+    {IDS_SAVE_CHECKSUMS, "Save C&hecksums..."},
+    // The order of the types is the order of the hashes the window offers (ui/RecordCommands.cpp).
+    {IDS_SUMS_FILTER, "SHA-256, sha256sum (*.sha256)|*.sha256|SHA-512, sha512sum (*.sha512)|*.sha512|BLAKE2b, b2sum (*.b2)|*.b2|"
+                      "XXH128, xxhsum (*.xxh128)|*.xxh128|XXH3, xxhsum (*.xxh3)|*.xxh3|XXH64, xxhsum (*.xxh64)|*.xxh64|"
+                      "SHA3-256 (*.sha3-256)|*.sha3-256|SHA3-512 (*.sha3-512)|*.sha3-512|SHA-384, sha384sum (*.sha384)|*.sha384|"
+                      "SHA-224, sha224sum (*.sha224)|*.sha224|SHA-1, sha1sum (*.sha1)|*.sha1|MD5, md5sum (*.md5)|*.md5||"},
+    {IDS_SUMS_NOT_WRITTEN, "The checksum file %s was not written: %s"},
+    {IDS_SUMS_SAVED, "Checksums saved: %s\nin %s"},
+    {IDS_SUMS_LEFT_OUT, "The checksum file leaves out %i names that its form cannot hold (xxhsum reads no escapes), the first: %s"},
+    {IDS_SUMS_NOT_SAVED_STOPPED, "Checksums not saved:\nreading the files was stopped."},
+
     // File errors: 61856 + cause (61871: a file that changed while it was read; 61872 to 61875: a name that led to something else than a file); 61446 names a file without a name.
     {61446, "an unnamed file"},
     {61856, "No error occurred."},

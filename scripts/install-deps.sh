@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  libicu-dev libssl-dev libgtest-dev libgmock-dev
+  libicu-dev libssl-dev libxxhash-dev xxhash libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
   qt6-translations-l10n
   libx11-dev fonts-liberation

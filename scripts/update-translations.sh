@@ -22,7 +22,7 @@ without_empty_warnings() {
 }
 # The tables: every literal except the few that are not texts (po/not-texts.pot: font names).
 without_empty_warnings xgettext "${common[@]}" --language=C++ --extract-all --exclude-file=po/not-texts.pot -o "$pot" "${tables[@]}"
-xgettext "${common[@]}" --join-existing --language=C++ --keyword= --keyword=AfxTranslate --keyword=Translated:1 -o "$pot" "${code[@]}"
+xgettext "${common[@]}" --join-existing --language=C++ --keyword= --keyword=AfxTranslate --keyword=Translated:1 --keyword=AfxTranslatePlural:1,2 --keyword=TranslatedPlural:1,2 -o "$pot" "${code[@]}"
 xgettext "${common[@]}" --join-existing --language=Desktop -o "$pot" res/quenvik.desktop.in
 xgettext "${common[@]}" --join-existing --its=/usr/share/gettext/its/metainfo.its -o "$pot" res/quenvik.metainfo.xml.in
 # The version record's comments, which the About box shows in the user's language: its VALUE

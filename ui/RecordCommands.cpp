@@ -1,4 +1,4 @@
-// Save Record and Compare with Record: the window's way to tell later which files changed. The
+// Save Record, Save Checksums and Compare with Record: the window's way to tell later which files changed. The
 // record, the compare and their lines are those of quenvik-verify --save and --compare; a
 // checksum file of another tool is checked with the lines of quenvik-verify --check.
 #include "ui/VerifyDlg.h"
@@ -18,11 +18,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 constexpr char kRecordExtension[] = "qvr";
 // The Save dialog's file type of a record with each file's SHA-256 (IDS_RECORD_FILTER).
 constexpr int kSha256RecordType = 2;
+
+// The hashes that Save Checksums offers, in the order of its file types (IDS_SUMS_FILTER).
+constexpr DigestKind kSumsKinds[] = {
+    DigestKind::kSha256, DigestKind::kSha512, DigestKind::kBlake2b,  DigestKind::kXxh128, DigestKind::kXxh3,   DigestKind::kXxh64,
+    DigestKind::kSha3_256, DigestKind::kSha3_512, DigestKind::kSha384, DigestKind::kSha224, DigestKind::kSha1, DigestKind::kMd5,
+};
 
 // The proposed name of a record: the directory's last part and the extension ("disc.qvr").
 CString RecordFileName(const CString& directory)
@@ -94,15 +101,19 @@ void CVerifyDlg::KeepRecordedRun(std::unique_ptr<CRunRecorder> recorder, const C
     m_pRecorder = std::move(recorder);
     m_recordedResult = result;
     m_strRecordedDirectory = directory;
-    if (CMenu* pSysMenu = GetSystemMenu(FALSE))
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
         pSysMenu->EnableMenuItem(IDM_SAVERECORD, MF_BYCOMMAND | MF_ENABLED);
+        pSysMenu->EnableMenuItem(IDM_SAVECHECKSUMS, MF_BYCOMMAND | MF_ENABLED);
+    }
 }
 
 void CVerifyDlg::ForgetRecordedRun()
 {
     m_pRecorder.reset();
-    if (CMenu* pSysMenu = GetSystemMenu(FALSE))
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
         pSysMenu->EnableMenuItem(IDM_SAVERECORD, MF_BYCOMMAND | MF_GRAYED);
+        pSysMenu->EnableMenuItem(IDM_SAVECHECKSUMS, MF_BYCOMMAND | MF_GRAYED);
+    }
 }
 
 void CVerifyDlg::OnSaveRecord()
@@ -146,7 +157,8 @@ void CVerifyDlg::OnSaveRecord()
     CRunResult hashedResult;
     if (bSha256 && !m_pRecorder->HasHash()) {
         hashedRecorder = std::make_unique<CRunRecorder>(m_strRecordedDirectory, true, false, DigestKind::kSha256);
-        if (!ReadAgainWithHash(path, *hashedRecorder, hashedResult))
+        if (!ReadAgainWithHash(path, *hashedRecorder, hashedResult, DigestKind::kSha256, IDS_RECORD_NOT_WRITTEN,
+                               IDS_RECORD_NOT_SAVED_STOPPED))
             return;
         recorder = hashedRecorder.get();
         result = &hashedResult;
@@ -180,7 +192,8 @@ void CVerifyDlg::OnSaveRecord()
     }
 }
 
-bool CVerifyDlg::ReadAgainWithHash(const CString& path, CRunRecorder& recorder, CRunResult& result)
+bool CVerifyDlg::ReadAgainWithHash(const CString& path, CRunRecorder& recorder, CRunResult& result, DigestKind kind,
+                                   UINT nNotWritten, UINT nStopped)
 {
     // Under the run's controls: progress below the buttons, Stop and Escape stop it.
     GetDlgItem(IDOK)->SetFocus();
@@ -190,7 +203,7 @@ bool CVerifyDlg::ReadAgainWithHash(const CString& path, CRunRecorder& recorder, 
     settings.strDirectory = m_strRecordedDirectory;
     settings.nJobs = m_nReadJobs;
     settings.bMeasureBytes = true;
-    settings.hash = DigestKind::kSha256;
+    settings.hash = kind;
     CResultShower shower(*this, m_strRecordedDirectory, false, false, &recorder);
     try {
         result = CComputeRun(settings, shower).Run();
@@ -201,24 +214,78 @@ bool CVerifyDlg::ReadAgainWithHash(const CString& path, CRunRecorder& recorder, 
     switch (result.end) {
     case RunEnd::kStopped: {
         CString stopped;
-        stopped.LoadString(IDS_RECORD_NOT_SAVED_STOPPED);
+        stopped.LoadString(nStopped);
         GetDlgItem(IDC_PROGRESS)->SetWindowText(stopped);
         return false;
     }
     case RunEnd::kFileError:
-        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, result.firstError->GetErrorMessage().GetString());
+        ShowRecordMessage(nNotWritten, path, result.firstError->GetErrorMessage().GetString());
         return false;
     case RunEnd::kNoFiles:
-        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, CString(NoFilesLine()).GetString());
+        ShowRecordMessage(nNotWritten, path, CString(NoFilesLine()).GetString());
         return false;
     case RunEnd::kCompleted:
         break;
     }
     if (!result.ReadEverything()) {  // a folder that could not be listed
-        ShowRecordMessage(IDS_RECORD_NOT_WRITTEN, path, UnreadableFoldersMessage(result.scan).GetString());
+        ShowRecordMessage(nNotWritten, path, UnreadableFoldersMessage(result.scan).GetString());
         return false;
     }
     return true;
+}
+
+void CVerifyDlg::OnSaveChecksums()
+{
+    const CBusyScope busy(m_bBusy);
+    if (!m_pRecorder) {
+        AfxMessageBox(IDS_NO_RECORD_AFTER_RUN, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString filter;
+    filter.LoadString(IDS_SUMS_FILTER);
+    const int slash = m_strRecordedDirectory.ReverseFind('/');
+    const CString last = m_strRecordedDirectory.Mid(slash + 1);
+    CFileDialog dialog(FALSE, "sha256", (last.IsEmpty() ? CString("root") : last) + ".sha256",
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    dialog.m_request.strInitialDir = FolderOf(m_strRecordedDirectory);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    const std::size_t type = static_cast<std::size_t>(std::max(1, static_cast<int>(dialog.m_request.nFilterIndex)));
+    const DigestKind kind = type <= std::size(kSumsKinds) ? kSumsKinds[type - 1] : DigestKind::kSha256;
+    // As quenvik-verify --sums: only a regular file is replaced, and never a file of the tree.
+    std::string problem = OutputFileProblem(path.GetString());
+    if (problem.empty() && LiesInTree(path, m_strRecordedDirectory) && std::filesystem::exists(path.GetString()))
+        problem = AfxTranslate("it is a file of the tree being read");
+    if (!problem.empty()) {
+        ShowRecordMessage(IDS_SUMS_NOT_WRITTEN, path, problem);
+        return;
+    }
+    // The kept run made no hash: one more read makes it, beside the CRC, as a run with --sums.
+    CRunRecorder recorder(m_strRecordedDirectory, false, false, kind);
+    recorder.KeepSums(false);
+    CRunResult result;
+    if (!ReadAgainWithHash(path, recorder, result, kind, IDS_SUMS_NOT_WRITTEN, IDS_SUMS_NOT_SAVED_STOPPED))
+        return;
+    try {
+        recorder.WriteSums(path);
+    } catch (const CFileException& e) {
+        ShowRecordMessage(IDS_SUMS_NOT_WRITTEN, path, e.GetErrorMessage().GetString());
+        return;
+    }
+    CString pattern, saved;
+    pattern.LoadString(IDS_SUMS_SAVED);
+    saved.Format(pattern, EscapeResultLine(path.Mid(path.ReverseFind('/') + 1).View()).c_str(),
+                 EscapeResultLine(FolderOf(path).View()).c_str());
+    GetDlgItem(IDC_PROGRESS)->SetWindowText(saved);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, GetDlgItem(IDC_PROGRESS)->m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    if (!recorder.LeftOutOfSums().empty()) {
+        CString leftOut;
+        pattern.LoadString(IDS_SUMS_LEFT_OUT);
+        leftOut.Format(pattern, static_cast<int>(recorder.LeftOutOfSums().size()),
+                       EscapeResultLine(recorder.LeftOutOfSums().front()).c_str());
+        AfxMessageBox(leftOut, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CVerifyDlg::OnCompareWithRecord()

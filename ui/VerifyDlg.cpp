@@ -80,6 +80,8 @@ void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
         OnCopyResults();
     } else if ((nID & 0xFFF0) == IDM_SAVERECORD) {
         OnSaveRecord();
+    } else if ((nID & 0xFFF0) == IDM_SAVECHECKSUMS) {
+        OnSaveChecksums();
     } else if ((nID & 0xFFF0) == IDM_COMPARERECORD) {
         OnCompareWithRecord();
     } else {
@@ -98,6 +100,9 @@ void CVerifyDlg::AddCopyResultsEntry()
         strSaveMenu.LoadString(IDS_SAVE_RECORD);
         strCompareMenu.LoadString(IDS_COMPARE_WITH_RECORD);
         pSysMenu->AppendMenu(MF_STRING | MF_GRAYED, IDM_SAVERECORD, strSaveMenu);
+        CString strSumsMenu;
+        strSumsMenu.LoadString(IDS_SAVE_CHECKSUMS);
+        pSysMenu->AppendMenu(MF_STRING | MF_GRAYED, IDM_SAVECHECKSUMS, strSumsMenu);
         pSysMenu->AppendMenu(MF_STRING, IDM_COMPARERECORD, strCompareMenu);
     }
 }

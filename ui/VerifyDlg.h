@@ -2,6 +2,7 @@
 // The main window: directory, mode, expected CRC, the Compute run and its result list.
 #include "crc/Crc32.h"
 #include "platform/Afx.h"
+#include "platform/core/MessageDigest.h"
 #include "res/resource.h"
 #include "ui/BusyScope.h"
 #include "ui/HexEdit.h"
@@ -62,6 +63,10 @@ public:
     // Save Record: the last complete run as a record, through a Save As dialog; said below the
     // buttons once saved. A record with each file's SHA-256 reads the files again for it.
     void OnSaveRecord();
+    // Save Checksums: a checksum file of the kept run's tree for other tools (sha256sum, b2sum,
+    // xxhsum, ...), of the hash its file type names, from one more read that makes that hash; as
+    // quenvik-verify --sums writes it.
+    void OnSaveChecksums();
     // Compare with Record: a record chosen in an Open dialog, compared with the selected
     // directory (or the record's own when none is selected).
     void OnCompareWithRecord();
@@ -104,13 +109,14 @@ protected:
     void OnSysCommand(UINT nID, LPARAM lParam);
     void AddCopyResultsEntry();
     void OnCopyResults();
-    // Save Record is offered only while a complete run is kept.
+    // Save Record and Save Checksums are offered only while a complete run is kept.
     void KeepRecordedRun(std::unique_ptr<CRunRecorder> recorder, const CRunResult& result, const CString& directory);
     void ForgetRecordedRun();
-    // Reads the kept run's tree again under the run's controls, each file's SHA-256 beside its
-    // CRC, into `recorder`; false, with a message, when it did not read every file (the record
-    // `path` is then not written).
-    bool ReadAgainWithHash(const CString& path, CRunRecorder& recorder, CRunResult& result);
+    // Reads the kept run's tree again under the run's controls, each file's hash of `kind` beside
+    // its CRC, into `recorder`; false, with a message (`nNotWritten` naming `path`, or
+    // `nStopped`), when it did not read every file (the file `path` is then not written).
+    bool ReadAgainWithHash(const CString& path, CRunRecorder& recorder, CRunResult& result, DigestKind kind,
+                           UINT nNotWritten, UINT nStopped);
     LRESULT OnCopyData(WPARAM, LPARAM lParam);
     LRESULT OnOpenPending(WPARAM, LPARAM);
     // A command, a dialog of its own or a box is open: a path handed over is not opened now.

@@ -33,17 +33,43 @@ void AfxSetMessageCatalogues(std::vector<const MessageCatalogue*> catalogues) { 
 
 std::string AfxMessageLanguage() { return g_catalogues.empty() ? std::string() : g_catalogues.front()->language; }
 
+namespace {
+
+// The entry for `english` in `catalogue`, or nullptr.
+const TranslatedText* Find(const MessageCatalogue& catalogue, const char* english)
+{
+    const TranslatedText* end = catalogue.texts + catalogue.count;
+    const TranslatedText* it = std::lower_bound(catalogue.texts, end, english, [](const TranslatedText& t, const char* key) {
+        return std::strcmp(t.english, key) < 0;
+    });
+    return it != end && std::strcmp(it->english, english) == 0 ? it : nullptr;
+}
+
+}  // namespace
+
 const char* AfxTranslate(const char* english)
 {
     if (!english || !*english)
         return english;
-    for (const MessageCatalogue* catalogue : g_catalogues) {
-        const TranslatedText* end = catalogue->texts + catalogue->count;
-        const TranslatedText* it = std::lower_bound(catalogue->texts, end, english, [](const TranslatedText& t, const char* key) {
-            return std::strcmp(t.english, key) < 0;
-        });
-        if (it != end && std::strcmp(it->english, english) == 0)
-            return it->translation;
-    }
+    for (const MessageCatalogue* catalogue : g_catalogues)
+        if (const TranslatedText* found = Find(*catalogue, english))
+            return found->translation;
     return english;
+}
+
+const char* AfxTranslatePlural(const char* singular, const char* plural, unsigned long n)
+{
+    for (const MessageCatalogue* catalogue : g_catalogues) {
+        const TranslatedText* found = Find(*catalogue, singular);
+        if (!found || found->nForms < 2)
+            continue;
+        unsigned long form = catalogue->pluralForm ? catalogue->pluralForm(n) : (n != 1);
+        if (form >= found->nForms)
+            form = found->nForms - 1;
+        const char* text = found->translation;
+        for (; form > 0; --form)
+            text += std::strlen(text) + 1;
+        return text;
+    }
+    return n == 1 ? singular : plural;
 }

@@ -78,14 +78,20 @@ TEST(ChecksumCheck, EachFormatAndAlgorithmFindsTheChangedMissingAndUnreadableFil
         {"tagged SHA-512", "SHA-512", tagged(DigestKind::kSha512, "SHA-512"), "", "\n"},
         {"tagged MD5, no end on the last line", "MD5", tagged(DigestKind::kMd5, "MD5"), "", ""},
     };
-    const std::string sums = t.tree.Path("sums");
+    // A name that tells the algorithm, as where a line's digits fit several (MD5: XXH128 too).
+    const auto named = [](const std::string& title) {
+        return title == "CRC-32" ? "sums.sfv" : title == "MD5" ? "MD5SUMS" : title == "SHA-1" ? "SHA1SUMS"
+               : title == "SHA-256" ? "SHA256SUMS" : "SHA512SUMS";
+    };
     for (const auto& c : cases) {
+        const std::string sums = t.tree.Path(named(c.algorithm));
+        t.tree.Write(named(c.algorithm), "");
         std::string text = c.head;
         for (const auto& [name, contents] : t.files)
             text += c.line(name, contents) + (c.end.empty() ? "\n" : c.end);
         if (c.end.empty())
             text.pop_back();
-        t.tree.Write("sums", text);
+        t.tree.Write(named(c.algorithm), text);
         const ToolRun run = Verify("--check " + Quote(sums) + " " + Quote(t.d));
         EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
         EXPECT_EQ(run.out, kDiffers + std::string("5 files (") + c.algorithm +
@@ -94,12 +100,13 @@ TEST(ChecksumCheck, EachFormatAndAlgorithmFindsTheChangedMissingAndUnreadableFil
         EXPECT_EQ(run.err, "") << c.what;
     }
     // Only unreadable files spoil it: status 4; all well: status 0, and --verbose lists each file.
-    t.tree.Write("sums", gnu(DigestKind::kSha256, "  ")("keep", "123456789") + "\n" + gnu(DigestKind::kSha256, "  ")("fifo", "") + "\n");
+    const std::string sums = t.tree.Path("sums.sha256");
+    t.tree.Write("sums.sha256", gnu(DigestKind::kSha256, "  ")("keep", "123456789") + "\n" + gnu(DigestKind::kSha256, "  ")("fifo", "") + "\n");
     const ToolRun unreadable = Verify("--check " + Quote(sums) + " " + Quote(t.d));
     EXPECT_EQ(unreadable.status, 4);
     EXPECT_EQ(unreadable.out, "unreadable: fifo (is a FIFO)\n2 files (SHA-256): 0 changed, 0 missing, 1 unreadable\n"
                               "The files could not be checked whole: some could not be read.\n");
-    t.tree.Write("sums", sfv("keep", "123456789") + "\n" + sfv("./sub//sp ace", "x") + "\n" + sfv("sub\\sp ace", "x") + "\n");
+    t.tree.Write("sums.sha256", sfv("keep", "123456789") + "\n" + sfv("./sub//sp ace", "x") + "\n" + sfv("sub\\sp ace", "x") + "\n");
     const ToolRun clean = Verify("--check " + Quote(sums) + " --verbose " + Quote(t.d));
     EXPECT_EQ(clean.status, 0) << clean.err;
     EXPECT_EQ(clean.out, "OK: keep\nOK: sub/sp ace\nOK: sub/sp ace\n3 files (CRC-32): 0 changed, 0 missing, 0 unreadable; 1 named a "
@@ -156,11 +163,11 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
     ::symlink("sub", tree.Path("d/folder-link").c_str());
     ::symlink("/dev/zero", tree.Path("d/zero").c_str());
     ::symlink(tree.Root().c_str(), tree.Path("d/up").c_str());
-    const std::string d = tree.Path("d"), sums = tree.Path("sums");
+    const std::string d = tree.Path("d"), sums = tree.Path("SHA256SUMS");
     const auto line = [](const std::string& name, const std::string& contents) {
         return DigestHex(DigestKind::kSha256, contents) + "  " + name + "\n";
     };
-    tree.Write("sums", line("out", "outside") + line("up/secret", "outside") + line("in", "abc") + line("folder-link/b", "abc") +
+    tree.Write("SHA256SUMS", line("out", "outside") + line("up/secret", "outside") + line("in", "abc") + line("folder-link/b", "abc") +
                         line("zero", "") + line("sub", "") + line("a/below", "") + line("a", "123456789"));
     const ToolRun confined = Verify("--check " + Quote(sums) + " " + Quote(d));
     EXPECT_EQ(confined.status, 1) << confined.err;
@@ -175,42 +182,56 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
 
     // Every line out of form is in the reader's own table (tests/verify/records); here, that the
     // tool refuses a checksum file with its name, the line and status 2, and checks nothing.
+    const std::string a = DigestHex(DigestKind::kSha256, "123456789");
     const struct { std::string text; const char* error; } broken[] = {
         {line("a", "123456789") + line("sub/../../secret", "outside"), "line 2: the name is refused"},
         {std::string(3 << 20, 'x'), "line 1: longer than 1048576 bytes"},
-        {line("a", "123456789") + DigestHex(DigestKind::kMd5, "abc") + "  sub/b\n", "line 2: a MD5 line where the file holds SHA-256 values"},
-        {"", "no checksum lines"},
+        // Nothing but improperly formatted lines: the first is named.
+        {"\x7F" "ELF\x02\x01\x01\n\x89PNG\r\n", "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: not a "
+                                                 "checksum line of a known form (SFV, *sum or tagged) (and 1 more)"},
+        {"\\" + a + "  a\\tb\n", "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: the name has a backslash"},
+        {"MD5 (a) = " + a + "\n", "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: not a checksum line"},
+        {"# nothing but a comment\n\n", "no properly formatted checksum lines"},
+        {"", "no properly formatted checksum lines"},
     };
     for (const auto& c : broken) {
-        tree.Write("sums", c.text);
+        tree.Write("SHA256SUMS", c.text);
         const ToolRun run = Verify("--check " + Quote(sums) + " " + Quote(d));
         EXPECT_EQ(run.status, 2) << c.error;
         EXPECT_EQ(run.out, "") << c.error;
         EXPECT_EQ(run.err.rfind("quenvik-verify: " + sums + ": " + c.error, 0), 0u) << run.err;
     }
-    // The checksum file itself: only a regular file is opened.
-    ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
-    for (const auto& [path, message] : {std::pair<std::string, std::string>{tree.Path("fifo"), "is a FIFO"},
-                                        {"/dev/zero", "is a device"}, {d, "is a directory"}}) {
+    // The checksum file itself: a regular file, or a stream (standard input, a pipe: SumsTest).
+    for (const auto& [path, message] : {std::pair<std::string, std::string>{"/dev/zero", "is a device"}, {d, "is a directory"}}) {
         const ToolRun run = Verify("--check " + Quote(path) + " " + Quote(d));
         EXPECT_EQ(run.status, 2) << path;
         EXPECT_EQ(run.err, "quenvik-verify: " + path + ": " + message + "\n");
     }
     // --format forces the algorithm, and with it the form.
-    tree.Write("sums", line("a", "123456789"));
+    tree.Write("SHA256SUMS", line("a", "123456789"));
     EXPECT_EQ(Verify("--check " + Quote(sums) + " --format sha256 " + Quote(d)).status, 0);
     const ToolRun forced = Verify("--check " + Quote(sums) + " --format md5 " + Quote(d));
     EXPECT_EQ(forced.status, 2);
-    EXPECT_EQ(forced.err, "quenvik-verify: " + sums + ": line 1: a SHA-256 line where the file holds MD5 values\n");
+    EXPECT_NE(forced.err.find("line 1: a SHA-256 or SHA3-256 line where the file holds MD5 values\n"), std::string::npos) << forced.err;
     const ToolRun asSfv = Verify("--check " + Quote(sums) + " --format sfv " + Quote(d));
     EXPECT_EQ(asSfv.status, 2);
     EXPECT_NE(asSfv.err.find("line 1: not a checksum line of a known form (CRC-32 SFV: NAME CRC)"), std::string::npos) << asSfv.err;
     const struct { const char* arguments; const char* message; } refused[] = {
-        {"--format crc --check x", "--format takes sfv, md5, sha1, sha256 or sha512"},
-        {"--format md5 ", "--format and --verbose belong to --check"},
-        {"--verbose /tmp", "--format and --verbose belong to --check"},
-        {"--check x --save y /tmp", "--check takes only a checksum file, --format, --verbose and a directory"},
-        {"--check x --jobs 2 /tmp", "--check takes only a checksum file, --format, --verbose and a directory"},
+        {"--format crc --check x", "--format takes sfv, md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, blake2b, "
+                                   "xxh64, xxh128 or xxh3"},
+        {"--format md5 ", "--format, --verbose, --quiet, --status, --ignore-missing, --strict and --warn belong to --check"},
+        {"--verbose /tmp", "--format, --verbose, --quiet, --status, --ignore-missing, --strict and --warn belong to --check"},
+        {"--ignore-missing /tmp", "--format, --verbose, --quiet, --status, --ignore-missing, --strict and --warn belong to --check"},
+        {"--check x --save y /tmp", "--check takes only a checksum file, --format, --verbose, --quiet, --status, --ignore-missing, "
+                                    "--strict, --warn and a directory"},
+        {"-c x -j 2 /tmp", "--check takes only a checksum file, --format, --verbose, --quiet, --status, --ignore-missing, "
+                           "--strict, --warn and a directory"},
+        {"-c x -qv /tmp", "--verbose, --quiet and --status exclude each other"},
+        {"--check", "--check needs a file name"},
+        {"--s x /tmp", "ambiguous option --s: it starts more than one"},
+        {"-x /tmp", "unknown option -x"},
+        {"--sfv", "--sfv needs a file name"},
+        {"/tmp -j", "--jobs needs a number"},
     };
     for (const auto& [arguments, message] : refused) {
         const ToolRun run = Verify(arguments);
@@ -227,22 +248,24 @@ TEST(ChecksumCheck, FilesWrittenByOtherToolsAndByItsOwnExportCheckClean)
     tree.Write("d/a", "123456789");
     tree.Write("d/sub/b c", "abc");
     tree.Write("d/sub/two\nlines", "e");
-    const std::string d = tree.Path("d"), sums = tree.Path("sums");
-    ASSERT_EQ(Verify("--sfv " + Quote(sums + ".own") + " " + Quote(d)).status, 0);
-    // Each peer's command writes `sums` from inside the tree; the peers not installed are left out.
-    std::vector<std::string> commands = {"cp " + Quote(sums + ".own") + " " + Quote(sums)};
+    // Each peer's command writes a file from inside the tree, under the name such files go by
+    // (which tells an algorithm that the digits leave open); the peers not installed are left out.
+    const std::string d = tree.Path("d");
+    ASSERT_EQ(Verify("--sfv " + Quote(tree.Path("own.sfv")) + " " + Quote(d)).status, 0);
+    std::vector<std::pair<std::string, std::string>> commands = {{"true", tree.Path("own.sfv")}};
     const std::string all = "a 'sub/b c' \"$(printf 'sub/two\\nlines')\"";
-    for (const char* tool : {"sha256sum", "md5sum", "sha512sum"}) {
-        commands.push_back(std::string(tool) + " " + all + " > " + Quote(sums));
-        commands.push_back(std::string(tool) + " --tag " + all + " > " + Quote(sums));
+    for (const std::string tool : {"sha256sum", "md5sum", "sha512sum"}) {
+        const std::string named = tree.Path(tool.substr(0, tool.size() - 3) + ".sums");
+        commands.emplace_back(tool + " " + all + " > " + Quote(named), named);
+        commands.emplace_back(tool + " --tag " + all + " > " + Quote(tree.Path("tagged")), tree.Path("tagged"));
     }
     if (Installed("rhash")) {
-        commands.push_back("rhash --sfv a 'sub/b c' > " + Quote(sums));
-        commands.push_back("rhash --sha256 a 'sub/b c' > " + Quote(sums));
+        commands.emplace_back("rhash --sfv a 'sub/b c' > " + Quote(tree.Path("rhash.sfv")), tree.Path("rhash.sfv"));
+        commands.emplace_back("rhash --sha256 a 'sub/b c' > " + Quote(tree.Path("SHA256SUMS")), tree.Path("SHA256SUMS"));
     }
     if (Installed("cksfv"))
-        commands.push_back("cksfv a 'sub/b c' > " + Quote(sums));
-    for (const std::string& command : commands) {
+        commands.emplace_back("cksfv a 'sub/b c' > " + Quote(tree.Path("cksfv.sfv")), tree.Path("cksfv.sfv"));
+    for (const auto& [command, sums] : commands) {
         ASSERT_EQ(std::system(("cd " + Quote(d) + " && " + command).c_str()), 0) << command;
         const ToolRun clean = Verify("--check " + Quote(sums) + " " + Quote(d));
         EXPECT_EQ(clean.status, 0) << command << "\n" << clean.out << clean.err;
@@ -266,9 +289,9 @@ TEST(ChecksumCheck, AFileNamedManyTimesIsReadOnce)
     const auto line = [](const std::string& name, const std::string& contents) {
         return DigestHex(DigestKind::kSha256, contents) + "  " + name + "\n";
     };
-    tree.Write("sums", line("a", "123456789") + line("a", "123456789") + line("./a", "123456789") + line("link", "123456789") +
+    tree.Write("SHA256SUMS", line("a", "123456789") + line("a", "123456789") + line("./a", "123456789") + line("link", "123456789") +
                            line("b", "abc") + line("a", "changed"));
-    const ToolRun run = Verify("--check " + Quote(tree.Path("sums")) + " --verbose " + Quote(tree.Path("d")));
+    const ToolRun run = Verify("--check " + Quote(tree.Path("SHA256SUMS")) + " --verbose " + Quote(tree.Path("d")));
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "OK: a\nOK: a\nOK: a\nOK: link\nOK: b\nchanged: a\n"
                        "6 files (SHA-256): 1 changed, 0 missing, 0 unreadable; 4 named a file named before, read once\n"
@@ -286,8 +309,8 @@ TEST(ChecksumCheck, EachNameIsJudgedByWhatItsOpenFinds)
     ASSERT_EQ(::symlink("nowhere", tree.Path("d/dangling").c_str()), 0);
     ASSERT_EQ(::symlink("loop", tree.Path("d/loop").c_str()), 0);
     const auto line = [](const std::string& name) { return DigestHex(DigestKind::kSha256, "") + "  " + name + "\n"; };
-    tree.Write("sums", line("fifo") + line("folder") + line("dangling") + line("loop") + line("gone") + line("a/below"));
-    const ToolRun run = Verify("--check " + Quote(tree.Path("sums")) + " " + Quote(tree.Path("d")));
+    tree.Write("SHA256SUMS", line("fifo") + line("folder") + line("dangling") + line("loop") + line("gone") + line("a/below"));
+    const ToolRun run = Verify("--check " + Quote(tree.Path("SHA256SUMS")) + " " + Quote(tree.Path("d")));
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "unreadable: fifo (is a FIFO)\nunreadable: folder (is a directory)\nmissing: dangling\n"
                        "unreadable: loop (too many links)\nmissing: gone\nmissing: a/below\n"

@@ -80,10 +80,11 @@ TEST(HashedRecord, RoundTripHoldsEachFilesSha256AndWritingWithoutItStaysVersion1
         EXPECT_EQ(same.status, 0) << same.err;
         EXPECT_NE(same.out.find("The tree equals the record.\n"), std::string::npos) << same.out;
     }
-    // --hash belongs to --save, and takes only what the record can hold.
+    // --hash belongs to --save or --sums, and takes only the algorithms it names.
     const std::pair<std::string, std::string> refusals[] = {
-        {"--hash sha256 " + Quote(d), "--hash is for the record: it needs --save"},
-        {"--hash md5 --save x " + Quote(d), "--hash takes sha256"},
+        {"--hash sha256 " + Quote(d), "--hash is for the record and the checksum file: it needs --save or --sums"},
+        {"--hash blake2s --save x " + Quote(d), "--hash takes md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, "
+                                                "blake2b, xxh64, xxh128 or xxh3"},
         {"--save x " + Quote(d) + " --hash", "--hash needs an algorithm"},
         {"--compare " + Quote(v2) + " --hash sha256", "--compare takes only a record and a directory"},
     };
@@ -116,7 +117,7 @@ TEST(HashedRecord, ALongFilesHashIsThatOfAllItsBytes)
 }
 
 // The point of the hash: a deliberate change that keeps the CRC-32 (and so the cumulative value
-// and the file's length) passes a version-1 record and not a version-2 one.
+// and the file's length) passes a version-1 record and not a version-2 one, of any hash.
 TEST(HashedRecord, AChangeThatKeepsTheCrcIsCaughtOnlyByTheHash)
 {
     std::string original = "Pay to the order of Alice: 100.00 EUR. ";
@@ -133,7 +134,20 @@ TEST(HashedRecord, AChangeThatKeepsTheCrcIsCaughtOnlyByTheHash)
     const std::string d = tree.Path("d"), v1 = tree.Path("v1.rec"), v2 = tree.Path("v2.rec");
     ASSERT_EQ(Verify("--save " + Quote(v1) + " " + Quote(d)).status, 0);
     ASSERT_EQ(Verify("--save " + Quote(v2) + " --hash sha256 " + Quote(d)).status, 0);
+    for (const DigestKind kind : kAllDigestKinds) {
+        const ToolRun saved = Verify("--save " + Quote(v2 + DigestOptionName(kind)) + " -a " + DigestOptionName(kind) + " " + Quote(d));
+        ASSERT_EQ(saved.status, 0) << saved.err;
+        // Its own name on the hash line, and the file's hash as its tool writes it.
+        const std::string record = tree.Read(std::string("v2.rec") + DigestOptionName(kind));
+        EXPECT_NE(record.find(std::string("\nhash: ") + DigestOptionName(kind) + "\n"), std::string::npos) << record;
+        EXPECT_NE(record.find(" " + DigestHex(kind, "unchanged") + " other\n"), std::string::npos) << record;
+    }
     tree.Write("d/contract.txt", forged);
+    for (const DigestKind kind : kAllDigestKinds) {
+        const ToolRun caught = Verify("--compare " + Quote(v2 + DigestOptionName(kind)));
+        EXPECT_EQ(caught.status, 1) << DigestOptionName(kind) << ": " << caught.err;
+        EXPECT_EQ(caught.out.rfind("changed: contract.txt\n", 0), 0u) << DigestOptionName(kind) << ": " << caught.out;
+    }
 
     const ToolRun missed = Verify("--compare " + Quote(v1));
     EXPECT_EQ(missed.status, 0) << missed.out;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quenvik-verify's bash completion, as bash-completion loads it: option names from the tool's
-# --help, files after an option that takes a FILE or RECORD, nothing after one that takes a
-# value, directories for DIRECTORY.
+# --help, files after an option that takes a FILE or RECORD, the algorithms after --hash and
+# --format, nothing after another that takes a value, directories for DIRECTORY.
 # Usage: completion-test.sh COMPLETION_SCRIPT TOOL
 set -uo pipefail
 completion=$1 tool=$2
@@ -45,4 +45,11 @@ expect "" --jobs ""
 expect "" --expected ""
 expect "folder" ""
 expect "folder" --file-by-file f
+expect "disc.qvr folder" -c ""
+expect "disc.qvr folder" --sums ""
+expect "" -j ""
+expect "sha1 sha224 sha256 sha3-256 sha3-512 sha384 sha512" --hash sha
+expect "xxh128 xxh3 xxh64" -a x
+expect "sfv sha1 sha224 sha256 sha3-256 sha3-512 sha384 sha512" --format s
+expect "--save --sfv --status --strict --sums" --s
 exit $((failures > 0))

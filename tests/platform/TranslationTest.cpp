@@ -64,6 +64,32 @@ TEST(Translation, CataloguesByLanguageAndEnglishForWhatTheyLack)
     EXPECT_EQ(AfxMessageLanguage(), "");
 }
 
+// Texts with plural forms, as ngettext gives them: each catalogue's own rule picks the form (a
+// language with three forms included); English's rule where no catalogue has the text. The
+// program's German catalogue carries its forms and rule from po/de.po.
+TEST(Translation, PluralFormsByEachCataloguesRule)
+{
+    const TranslatedText plTexts[] = {{"%s file", "%s plik\0%s pliki\0%s plik\xC3\xB3w\0", 3}};
+    const MessageCatalogue pl = {"pl", plTexts, 1, [](unsigned long n) -> unsigned long {
+                                     return n == 1 ? 0 : n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20) ? 1 : 2;
+                                 }};
+    AfxSetMessageCatalogues({&pl});
+    const struct { unsigned long n; const char* form; } forms[] = {{1, "%s plik"}, {3, "%s pliki"}, {5, "%s plik\xC3\xB3w"}, {22, "%s pliki"}};
+    for (const auto& [n, form] : forms)
+        EXPECT_STREQ(AfxTranslatePlural("%s file", "%s files", n), form) << n;
+    AfxSetMessageCatalogues({});
+    EXPECT_STREQ(AfxTranslatePlural("%s file", "%s files", 1), "%s file");
+    EXPECT_STREQ(AfxTranslatePlural("%s file", "%s files", 0), "%s files");
+
+    AfxSetResourceLanguages({"de_DE"}, false);
+    const char* one = "%s: WARNING: %s line is improperly formatted and left out (line %s)";
+    const char* many = "%s: WARNING: %s lines are improperly formatted and left out (lines %s)";
+    EXPECT_STREQ(AfxTranslatePlural(one, many, 1), "%s: WARNUNG: %s Zeile ist falsch formatiert und wird ausgelassen (Zeile %s)");
+    EXPECT_STREQ(AfxTranslatePlural(one, many, 2),
+                 "%s: WARNUNG: %s Zeilen sind falsch formatiert und werden ausgelassen (Zeilen %s)");
+    AfxSetResourceLanguages({}, false);
+}
+
 // The program's own German catalogue, compiled from po/de.po: the strings by number follow it only
 // where the resources are to be translated.
 TEST(Translation, TheModulesStringsInGermanOnlyWhenAsked)

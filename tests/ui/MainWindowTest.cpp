@@ -362,7 +362,8 @@ TEST_F(MainWindowTest, SystemMenuShowsCloseAndTheProgramsEntries)
     QApplication::sendEvent(m_window, &click);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("&Close\tAlt+F4"), QStringLiteral("-"),
                                   QStringLiteral("Copy &Results\tCtrl+C"), QStringLiteral("&Save Record..."),
-                                  QStringLiteral("Co&mpare with Record..."), QStringLiteral("-"),
+                                  QStringLiteral("Save C&hecksums..."), QStringLiteral("Co&mpare with Record..."),
+                                  QStringLiteral("-"),
                                   QStringLiteral("&About Quenvik...")}));
     EXPECT_FALSE(m_dialog->IsEnded());
 }

@@ -511,6 +511,51 @@ TEST_F(RecordCommandsTest, APathHandedOverIsTakenOnlyWhileNoCommandGoesOn)
     EXPECT_EQ(m_backend->m_messages[0].text, CString((text + " is neither a folder, a Quenvik record nor a checksum file.").c_str()));
 }
 
+// Save Checksums writes, for the kept run's tree, the checksum file of the hash its file type
+// names, in the form of that hash's tool: the tool's -c (where installed) and quenvik-verify
+// --check find it clean. It is offered only once a run is kept, and never replaces a file of
+// the tree.
+TEST_F(RecordCommandsTest, SaveChecksumsWritesTheFileThatTheHashsToolChecks)
+{
+    const std::string disc = m_tree.MakeDir("disc");
+    m_tree.Write("disc/a", "first");
+    m_tree.Write("disc/sub/two\nlines", "second");
+    Open();
+    Select(disc);
+    const auto saveChecksums = [&](const std::string& path, int type) {
+        m_backend->onFileDialog = [&](FileDialogRequest& request) {
+            EXPECT_EQ(request.nFilterIndex, 1);  // SHA-256 is offered first
+            request.nFilterIndex = type;
+            return std::optional<CString>(path.c_str());
+        };
+        const bool chosen = ChooseFromSystemMenu(QStringLiteral("Save C&hecksums..."));
+        m_backend->onFileDialog = nullptr;
+        return chosen;
+    };
+    EXPECT_FALSE(saveChecksums(m_tree.Path("none.sha256"), 1));  // grayed before a run
+    Compute();
+    const struct { int type; const char* name; const char* tool; } types[] = {
+        {1, "disc.sha256", "sha256sum"}, {3, "disc.b2", "b2sum"}, {4, "disc.xxh128", "xxhsum"}};
+    for (const auto& t : types) {
+        m_backend->m_messages.clear();
+        const std::string path = m_tree.Path(t.name);
+        ASSERT_TRUE(saveChecksums(path, t.type)) << t.name;
+        EXPECT_EQ(std::string(State(IDC_PROGRESS)->text.View()), std::string("Checksums saved: ") + t.name + "\nin " + m_tree.Root());
+        EXPECT_EQ(ToolLines("--check " + Quoted(path) + " " + Quoted(disc)).back(), "The files match the checksum file.") << t.name;
+        if (std::system((std::string("command -v ") + t.tool + " >/dev/null").c_str()) == 0) {
+            EXPECT_EQ(std::system(("cd " + Quoted(disc) + " && " + t.tool + " -c --strict " + Quoted(path) + " >/dev/null").c_str()), 0)
+                << t.name;
+        }
+        // xxhsum reads no escapes: the name with a line break is left out, and a message says so.
+        EXPECT_EQ(m_backend->m_messages.size(), std::string(t.tool) == "xxhsum" ? 1u : 0u) << t.name;
+    }
+    m_backend->m_messages.clear();
+    ASSERT_TRUE(saveChecksums(disc + "/a", 1));
+    ASSERT_EQ(m_backend->m_messages.size(), 1u);
+    EXPECT_NE(std::string(m_backend->m_messages[0].text.View()).find("it is a file of the tree being read"), std::string::npos);
+    EXPECT_EQ(Contents(disc + "/a"), "first");
+}
+
 // A checksum file of another tool, chosen in the same Open dialog, is checked below the selected
 // directory with the lines quenvik-verify --check prints; the printed header names both.
 TEST_F(RecordCommandsTest, AChecksumFileOfAnotherToolIsCheckedWithTheToolsLines)
@@ -519,7 +564,7 @@ TEST_F(RecordCommandsTest, AChecksumFileOfAnotherToolIsCheckedWithTheToolsLines)
     m_tree.Write("disc/a", "first");
     m_tree.Write("disc/sub/b", "second");
     m_tree.Write("disc/c", "third");
-    const std::string sums = m_tree.Path("SUMS");
+    const std::string sums = m_tree.Path("SHA256SUMS");
     ASSERT_EQ(std::system(("cd " + Quoted(disc) + " && sha256sum a sub/b c > " + Quoted(sums)).c_str()), 0);
     m_tree.Write("disc/a", "First");
     std::filesystem::remove(m_tree.Path("disc/c"));

@@ -31,8 +31,8 @@ std::string StandardCrcBytes(DWORD quenvikCrc)
 class CChecker
 {
 public:
-    CChecker(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink)
-        : m_file(file), m_sink(sink), m_directory(directory.c_str()), m_directoryName(directory)
+    CChecker(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink, bool bIgnoreMissing)
+        : m_file(file), m_sink(sink), m_directory(directory.c_str()), m_directoryName(directory), m_bIgnoreMissing(bIgnoreMissing)
     {
         if (file.Kind().algorithm != ChecksumAlgorithm::kCrc32)
             m_digest.emplace(DigestOf(file.Kind().algorithm));
@@ -79,6 +79,10 @@ private:
 
     void Missing(const ChecksumEntry& entry)
     {
+        if (m_bIgnoreMissing) {
+            ++m_counts.ignoredMissing;
+            return;
+        }
         ++m_counts.missing;
         Report(FileFinding::kMissing, entry);
     }
@@ -115,6 +119,14 @@ private:
         const int fd = m_directory.OpenFile(entry.name.c_str());
         if (fd < 0)
             return NotOpened(entry, errno);
+        if (entry.bEndsInSlash) {
+            // "NAME/": a folder's name, whatever is there; what is there is left unread.
+            CFile there;
+            CFileException ignored;
+            if (there.Attach(fd, entry.name.c_str(), CFile::modeRead | CFile::typeBinary, &ignored))
+                there.Abort();
+            return Unreadable(entry, "the name ends in '/': it names no regular file");
+        }
         CFile file;
         CFileException openError;
         if (!file.Attach(fd, (m_directoryName + "/" + entry.name).c_str(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary,
@@ -172,6 +184,7 @@ private:
     CChecksumSink& m_sink;
     CDirectoryBeneath m_directory;
     std::string m_directoryName;
+    bool m_bIgnoreMissing;
     std::optional<CMessageDigest> m_digest;
     std::unordered_map<Identity, Outcome, IdentityHash> m_outcomes;
     ChecksumCounts m_counts;
@@ -179,9 +192,10 @@ private:
 
 }  // namespace
 
-ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink)
+ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink,
+                                 bool bIgnoreMissing)
 {
-    return CChecker(file, directory, sink).Run();
+    return CChecker(file, directory, sink, bIgnoreMissing).Run();
 }
 
 CString ChecksumFindingLine(FileFinding kind, std::string_view name, const char* reason)
@@ -192,11 +206,17 @@ CString ChecksumFindingLine(FileFinding kind, std::string_view name, const char*
 
 CString ChecksumCountLine(const ChecksumCounts& counts, ChecksumAlgorithm algorithm)
 {
-    std::string line = std::to_string(counts.files) + " files (" + ChecksumAlgorithmTitle(algorithm) + "): " +
+    std::string line = std::to_string(counts.files) + (counts.files == 1 ? " file (" : " files (") +
+                       ChecksumAlgorithmTitle(algorithm) + "): " +
                        std::to_string(counts.changed) + " changed, " + std::to_string(counts.missing) + " missing, " +
                        std::to_string(counts.unreadable) + " unreadable";
     if (counts.namedAgain > 0)
         line += "; " + std::to_string(counts.namedAgain) + " named a file named before, read once";
+    if (counts.ignoredMissing > 0)
+        line += "; " + std::to_string(counts.ignoredMissing) + " missing left out";
+    if (counts.misformatted > 0)
+        line += "; " + std::to_string(counts.misformatted) +
+                (counts.misformatted == 1 ? " improperly formatted line left out" : " improperly formatted lines left out");
     return CString(line);
 }
 

@@ -23,6 +23,8 @@ struct ChecksumCounts
     std::size_t missing = 0;
     std::size_t unreadable = 0;
     std::size_t namedAgain = 0;  // lines that name a file an earlier line named: not read again
+    std::size_t ignoredMissing = 0;  // missing files left out (--ignore-missing)
+    std::size_t misformatted = 0;    // improperly formatted lines, left out (ChecksumFile::Misformatted)
 
     bool Differs() const { return changed + missing > 0; }
 };
@@ -38,8 +40,11 @@ public:
 
 // Checks every entry of `file` below `directory`. A stop the user asks for (CUserException from
 // the file layer's long-work step) ends it and leaves the exception to the caller; so does running
-// out of descriptors (CFileException, too many open files) or memory (std::bad_alloc).
-ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink);
+// out of descriptors (CFileException, too many open files) or memory (std::bad_alloc). With
+// `bIgnoreMissing`, a file that does not exist is neither reported nor counted as missing.
+// A name ending in '/' names no regular file: unreadable, or missing when nothing is there.
+ChecksumCounts CheckChecksumFile(const ChecksumFile& file, const std::string& directory, CChecksumSink& sink,
+                                 bool bIgnoreMissing = false);
 
 // The check's lines, as quenvik-verify --check prints them and the window lists them: a file's
 // finding (the name escaped as result lines are), the count, the verdict, and the line of a check

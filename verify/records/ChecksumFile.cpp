@@ -2,6 +2,8 @@
 
 #include "verify/records/InputFile.h"
 
+#include <algorithm>
+
 using namespace std::string_view_literals;
 
 namespace {
@@ -11,15 +13,34 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 struct AlgorithmName
 {
     std::string_view name;  // as --format names it
-    std::string_view tag;   // as tagged lines name it
+    std::string_view tag;   // as tagged lines name it, without '-'
+    std::string_view title;
     ChecksumAlgorithm algorithm;
+    // What a part of a file's name (between dots) holds to tell it: "NAME", "NAMEsum" or
+    // "NAMEsums", case ignored ("SHA256SUMS", "list.b2", "sha3-256.txt").
+    std::string_view fileNames[2];
 };
 
 constexpr AlgorithmName kAlgorithms[] = {
-    {"sfv", "CRC32", ChecksumAlgorithm::kCrc32},    {"md5", "MD5", ChecksumAlgorithm::kMd5},
-    {"sha1", "SHA1", ChecksumAlgorithm::kSha1},     {"sha256", "SHA256", ChecksumAlgorithm::kSha256},
-    {"sha512", "SHA512", ChecksumAlgorithm::kSha512},
+    {"sfv", "CRC32", "CRC-32", ChecksumAlgorithm::kCrc32, {"sfv", {}}},
+    {"md5", "MD5", "MD5", ChecksumAlgorithm::kMd5, {"md5", {}}},
+    {"sha1", "SHA1", "SHA-1", ChecksumAlgorithm::kSha1, {"sha1", {}}},
+    {"sha224", "SHA224", "SHA-224", ChecksumAlgorithm::kSha224, {"sha224", {}}},
+    {"sha256", "SHA256", "SHA-256", ChecksumAlgorithm::kSha256, {"sha256", {}}},
+    {"sha384", "SHA384", "SHA-384", ChecksumAlgorithm::kSha384, {"sha384", {}}},
+    {"sha512", "SHA512", "SHA-512", ChecksumAlgorithm::kSha512, {"sha512", {}}},
+    {"sha3-256", "SHA3256", "SHA3-256", ChecksumAlgorithm::kSha3_256, {"sha3-256", "sha3_256"}},
+    {"sha3-512", "SHA3512", "SHA3-512", ChecksumAlgorithm::kSha3_512, {"sha3-512", "sha3_512"}},
+    {"blake2b", "BLAKE2b", "BLAKE2b", ChecksumAlgorithm::kBlake2b, {"b2", "blake2b"}},
+    {"xxh64", "XXH64", "XXH64", ChecksumAlgorithm::kXxh64, {"xxh64", {}}},
+    {"xxh128", "XXH128", "XXH128", ChecksumAlgorithm::kXxh128, {"xxh128", {}}},
+    {"xxh3", "XXH3", "XXH3", ChecksumAlgorithm::kXxh3, {"xxh3", {}}},
 };
+
+const AlgorithmName& NamesOf(ChecksumAlgorithm algorithm)
+{
+    return kAlgorithms[static_cast<std::size_t>(algorithm)];
+}
 
 std::size_t ValueLength(ChecksumAlgorithm algorithm)
 {
@@ -39,13 +60,16 @@ std::optional<ChecksumAlgorithm> AlgorithmOfTag(std::string_view tag)
     return std::nullopt;
 }
 
-// The algorithm whose hexadecimal digest has this many digits.
-std::optional<ChecksumAlgorithm> AlgorithmOfDigits(std::size_t digits)
+// The algorithms whose hexadecimal digest has this many digits. XXH3 lines carry a prefix of
+// their own ("XXH3_"), as XXH64 has as many digits, and xxhsum reads plain ones as XXH64.
+std::vector<ChecksumAlgorithm> AlgorithmsOfDigits(std::size_t digits)
 {
+    std::vector<ChecksumAlgorithm> fitting;
     for (const auto& known : kAlgorithms)
-        if (known.algorithm != ChecksumAlgorithm::kCrc32 && 2 * ValueLength(known.algorithm) == digits)
-            return known.algorithm;
-    return std::nullopt;
+        if (known.algorithm != ChecksumAlgorithm::kCrc32 && known.algorithm != ChecksumAlgorithm::kXxh3 &&
+            2 * ValueLength(known.algorithm) == digits)
+            fitting.push_back(known.algorithm);
+    return fitting;
 }
 
 // A name in the escaped form of the *sum tools: "\\\\", "\\n", "\\r".
@@ -73,10 +97,11 @@ bool Unescape(std::string_view escaped, std::string& name)
 struct ParsedLine
 {
     ChecksumForm form;
-    std::optional<ChecksumAlgorithm> algorithm;
+    std::vector<ChecksumAlgorithm> algorithms;  // those it fits: one, or several for an untagged line
     std::string value;
     std::string name;
     bool bBadEscape = false;
+    int nSpacing = 0;  // of a GNU line: 1 or 2
 };
 
 std::optional<ParsedLine> ParseTagged(std::string_view line)
@@ -88,10 +113,11 @@ std::optional<ParsedLine> ParseTagged(std::string_view line)
     const std::size_t close = line.rfind(") = ");
     if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2)
         return std::nullopt;
-    ParsedLine parsed{ChecksumForm::kTagged, AlgorithmOfTag(line.substr(0, open)), {}, {}};
-    if (!parsed.algorithm || !BytesOfHex(line.substr(close + 4), parsed.value) ||
-        parsed.value.size() != ValueLength(*parsed.algorithm))
+    const std::optional<ChecksumAlgorithm> algorithm = AlgorithmOfTag(line.substr(0, open));
+    ParsedLine parsed{ChecksumForm::kTagged, {}, {}, {}};
+    if (!algorithm || !BytesOfHex(line.substr(close + 4), parsed.value) || parsed.value.size() != ValueLength(*algorithm))
         return std::nullopt;
+    parsed.algorithms = {*algorithm};
     const std::string_view name = line.substr(open + 2, close - open - 2);
     parsed.bBadEscape = escaped ? !Unescape(name, parsed.name) : false;
     if (!escaped)
@@ -99,18 +125,33 @@ std::optional<ParsedLine> ParseTagged(std::string_view line)
     return parsed;
 }
 
-std::optional<ParsedLine> ParseGnu(std::string_view line)
+// `spacing` is the file's so far (0: none yet): as sha256sum, a file whose lines had two
+// characters between value and name reads a line with one as improperly formatted, and one whose
+// lines had one takes a space or '*' after it as part of the name.
+std::optional<ParsedLine> ParseGnu(std::string_view line, int spacing)
 {
     const bool escaped = !line.empty() && line[0] == '\\';
     if (escaped)
         line.remove_prefix(1);
+    const bool xxh3 = line.substr(0, 5) == "XXH3_"sv;
+    if (xxh3)
+        line.remove_prefix(5);
     const std::size_t digits = line.find(' ');
-    if (digits == std::string_view::npos || digits + 2 >= line.size() || (line[digits + 1] != ' ' && line[digits + 1] != '*'))
+    if (digits == std::string_view::npos || digits + 1 >= line.size())
         return std::nullopt;
-    ParsedLine parsed{ChecksumForm::kGnu, AlgorithmOfDigits(digits), {}, {}};
-    if (!parsed.algorithm || !BytesOfHex(line.substr(0, digits), parsed.value))
+    const bool twoSpaced = line[digits + 1] == ' ' || line[digits + 1] == '*';
+    const int nSpacing = twoSpaced && spacing != 1 ? 2 : 1;
+    if (nSpacing == 1 && spacing == 2)
         return std::nullopt;
-    const std::string_view name = line.substr(digits + 2);
+    if (digits + nSpacing >= line.size())
+        return std::nullopt;
+    ParsedLine parsed{ChecksumForm::kGnu, xxh3 ? std::vector<ChecksumAlgorithm>() : AlgorithmsOfDigits(digits), {}, {}};
+    if (xxh3 && digits == 2 * DigestLength(DigestKind::kXxh3))
+        parsed.algorithms = {ChecksumAlgorithm::kXxh3};
+    parsed.nSpacing = nSpacing;
+    if (parsed.algorithms.empty() || !BytesOfHex(line.substr(0, digits), parsed.value))
+        return std::nullopt;
+    const std::string_view name = line.substr(digits + nSpacing);
     parsed.bBadEscape = escaped ? !Unescape(name, parsed.name) : false;
     if (!escaped)
         parsed.name = name;
@@ -122,7 +163,7 @@ std::optional<ParsedLine> ParseSfv(std::string_view line)
     const std::size_t gap = line.find_last_of(" \t");
     if (gap == std::string_view::npos || line.size() - gap - 1 != 8)
         return std::nullopt;
-    ParsedLine parsed{ChecksumForm::kSfv, ChecksumAlgorithm::kCrc32, {}, {}};
+    ParsedLine parsed{ChecksumForm::kSfv, {ChecksumAlgorithm::kCrc32}, {}, {}};
     if (!BytesOfHex(line.substr(gap + 1), parsed.value))
         return std::nullopt;
     std::string_view name = line.substr(0, gap);
@@ -155,6 +196,18 @@ bool ConfinedName(const std::string& name, std::string& path)
     return !path.empty();
 }
 
+// The candidates' titles for a message: "SHA-256 and SHA3-256", and their --format names.
+std::string CandidatesText(const std::vector<ChecksumAlgorithm>& algorithms, bool bTitles, const char* last = nullptr)
+{
+    std::string text;
+    for (std::size_t i = 0; i < algorithms.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == algorithms.size() ? (last ? last : bTitles ? " and " : " or ") : ", ";
+        text += bTitles ? NamesOf(algorithms[i]).title : NamesOf(algorithms[i]).name;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<ChecksumAlgorithm> ChecksumAlgorithmNamed(std::string_view name)
@@ -167,37 +220,57 @@ std::optional<ChecksumAlgorithm> ChecksumAlgorithmNamed(std::string_view name)
 
 const char* ChecksumAlgorithmTitle(ChecksumAlgorithm algorithm)
 {
-    switch (algorithm) {
-    case ChecksumAlgorithm::kCrc32: return "CRC-32";
-    case ChecksumAlgorithm::kMd5: return "MD5";
-    case ChecksumAlgorithm::kSha1: return "SHA-1";
-    case ChecksumAlgorithm::kSha256: return "SHA-256";
-    case ChecksumAlgorithm::kSha512: return "SHA-512";
-    }
-    return "";
+    return NamesOf(algorithm).title.data();
 }
 
 DigestKind DigestOf(ChecksumAlgorithm algorithm)
 {
-    switch (algorithm) {
-    case ChecksumAlgorithm::kMd5: return DigestKind::kMd5;
-    case ChecksumAlgorithm::kSha1: return DigestKind::kSha1;
-    case ChecksumAlgorithm::kSha512: return DigestKind::kSha512;
-    default: return DigestKind::kSha256;
+    return algorithm == ChecksumAlgorithm::kCrc32 ? DigestKind::kSha256
+                                                  : static_cast<DigestKind>(static_cast<int>(algorithm) - 1);
+}
+
+ChecksumAlgorithm AlgorithmOf(DigestKind kind)
+{
+    return static_cast<ChecksumAlgorithm>(static_cast<int>(kind) + 1);
+}
+
+std::optional<ChecksumAlgorithm> AlgorithmOfFileName(std::string_view fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    std::string base(fileName.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    for (char& c : base)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    // The name's parts between dots: "SHA256SUMS", "list.b2", "sha3-256.txt", "x.sha512sum".
+    for (std::size_t start = 0; start < base.size();) {
+        const std::size_t dot = std::min(base.find('.', start), base.size());
+        const std::string_view part = std::string_view(base).substr(start, dot - start);
+        for (const auto& known : kAlgorithms)
+            for (const std::string_view token : known.fileNames)
+                if (!token.empty() && part.substr(0, token.size()) == token &&
+                    (part.size() == token.size() || part.substr(token.size()) == "sum"sv || part.substr(token.size()) == "sums"sv))
+                    return known.algorithm;
+        start = dot + 1;
     }
+    return std::nullopt;
 }
 
 bool ChecksumFile::Read(LPCTSTR fileName, std::optional<ChecksumAlgorithm> forced, std::string& error)
 {
     *this = ChecksumFile();
+    if (std::string_view(fileName) != "-"sv)
+        m_named = AlgorithmOfFileName(fileName);
     std::size_t lines = 0;
     const auto take = [&](std::string_view line, std::size_t number, std::string& lineError) {
         return TakeLine(line, number, forced, lineError);
     };
-    if (!ReadTextLines(fileName, kMaxChecksumLineLength, false, take, lines, error))
+    if (!ReadTextLines(fileName, kMaxChecksumLineLength, false, take, lines, error, true))
         return false;
     if (m_entries.empty()) {
-        error = "no checksum lines (SFV, md5sum, sha1sum, sha256sum, sha512sum or tagged) in it";
+        error = "no properly formatted checksum lines (SFV, *sum or tagged) in it";
+        if (!m_misformatted.empty())
+            error += "; " + LineError(m_misformatted.front().line, m_misformatted.front().reason) +
+                     (m_misformatted.size() > 1 ? " (and " + std::to_string(m_misformatted.size() - 1) + " more)" : "");
         return false;
     }
     return true;
@@ -229,32 +302,53 @@ bool ChecksumFile::TakeLine(std::string_view line, std::size_t number, std::opti
     }
     std::optional<ParsedLine> parsed;
     if (mayBeSums && !(parsed = ParseTagged(line)))
-        parsed = ParseGnu(line);
+        parsed = ParseGnu(line, m_nSpacing);
     if (!parsed && mayBeSfv)
         parsed = ParseSfv(line);
     const std::optional<ChecksumAlgorithm> wanted = m_bKnown ? std::optional(m_kind.algorithm) : forced;
-    if (!parsed || (wanted && parsed->algorithm != wanted)) {
+    const auto misformatted = [&](std::string reason) {
+        m_misformatted.push_back(MisformattedLine{number, std::move(reason)});
+        return true;
+    };
+    if (!parsed) {
         const std::string expected = wanted ? std::string(ChecksumAlgorithmTitle(*wanted)) + " " : std::string();
-        error = LineError(number, parsed ? "a " + std::string(ChecksumAlgorithmTitle(*parsed->algorithm)) +
-                                               " line where the file holds " + expected + "values"
-                                         : "not a checksum line of a known form (" + expected +
-                                               (!mayBeSums ? "SFV: NAME CRC)"
-                                                : !mayBeSfv ? "HEX  NAME or TAG (NAME) = HEX)"
-                                                            : "SFV, *sum or tagged)"));
-        return false;
+        return misformatted("not a checksum line of a known form (" + expected +
+                            (!mayBeSums ? "SFV: NAME CRC)" : !mayBeSfv ? "HEX  NAME or TAG (NAME) = HEX)" : "SFV, *sum or tagged)"));
     }
-    if (parsed->bBadEscape) {
-        error = LineError(number, "the name has a backslash that is not \\\\, \\n or \\r");
-        return false;
+    std::vector<ChecksumAlgorithm>& fitting = parsed->algorithms;
+    if (wanted) {
+        if (std::find(fitting.begin(), fitting.end(), *wanted) == fitting.end())
+            return misformatted("a " + CandidatesText(fitting, true, " or ") + " line where the file holds " +
+                                ChecksumAlgorithmTitle(*wanted) + " values");
+        fitting = {*wanted};
+    } else if (fitting.size() > 1) {
+        if (m_named && std::find(fitting.begin(), fitting.end(), *m_named) != fitting.end()) {
+            fitting = {*m_named};
+        } else {
+            // Guessing would call every intact file changed.
+            error = LineError(number, std::to_string(2 * parsed->value.size()) + " hexadecimal digits fit " +
+                                          CandidatesText(fitting, true) +
+                                          ", and nothing tells which: name it with --format (" +
+                                          CandidatesText(fitting, false) +
+                                          "), or use a file whose lines are tagged or whose name tells it (such as " +
+                                          "SHA256SUMS, B2SUMS or list.sha3-256)");
+            return false;
+        }
     }
+    if (parsed->bBadEscape)
+        return misformatted("the name has a backslash that is not \\\\, \\n or \\r");
     std::string path;
+    // "NAME/" names a folder, never a regular file, whatever NAME is.
+    const bool bEndsInSlash = !parsed->name.empty() && parsed->name.back() == '/' && parsed->form != ChecksumForm::kSfv;
     if (!ConfinedName(parsed->name, path)) {
         error = LineError(number, "the name is refused: it is empty, absolute or has a \"..\" part, and names must stay "
                                   "inside the directory");
         return false;
     }
+    if (parsed->nSpacing != 0)
+        m_nSpacing = parsed->nSpacing;
     if (!m_bKnown) {
-        m_kind = ChecksumFileKind{parsed->form, *parsed->algorithm};
+        m_kind = ChecksumFileKind{parsed->form, fitting.front()};
         m_bKnown = true;
         const auto undecided = std::move(m_undecided);
         if (m_kind.form == ChecksumForm::kSfv)
@@ -262,7 +356,7 @@ bool ChecksumFile::TakeLine(std::string_view line, std::size_t number, std::opti
                 if (!TakeLine(text, at, forced, error))
                     return false;
     }
-    m_entries.push_back(ChecksumEntry{std::move(path), std::move(parsed->value), number});
+    m_entries.push_back(ChecksumEntry{std::move(path), std::move(parsed->value), number, bEndsInSlash});
     return true;
 }
 
@@ -270,6 +364,7 @@ std::optional<ChecksumFileKind> RecogniseChecksumFile(LPCTSTR fileName)
 {
     constexpr std::size_t kLooked = 65536;
     ChecksumFile file;
+    file.m_named = AlgorithmOfFileName(fileName);
     std::size_t seen = 0, lines = 0;
     std::string error;
     bool bEnough = false;
@@ -282,7 +377,7 @@ std::optional<ChecksumFileKind> RecogniseChecksumFile(LPCTSTR fileName)
         return !bEnough;
     };
     const bool whole = ReadTextLines(fileName, kLooked, false, take, lines, error);
-    if ((whole || bEnough) && !file.Entries().empty())
+    if ((whole || bEnough) && !file.Entries().empty() && file.Misformatted().empty())
         return file.Kind();
     return std::nullopt;
 }

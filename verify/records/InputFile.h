@@ -17,9 +17,11 @@ using TakeTextLine = std::function<bool(std::string_view line, std::size_t numbe
 
 // Reads `fileName` and hands each line to `take`. A last line without its end is taken too,
 // unless `lastLineNeedsEnd`. FALSE with `error` ("line N: ..." when a line is at fault, else what
-// is wrong with the file, without its name); `lines` gets the number of lines taken.
+// is wrong with the file, without its name); `lines` gets the number of lines taken. With
+// `bStreamsToo`, "-" is standard input, and a FIFO or pipe is read as a stream (a FIFO's open
+// waits for its writer, as the user asked to read it).
 bool ReadTextLines(LPCTSTR fileName, std::size_t maxLineLength, bool lastLineNeedsEnd, const TakeTextLine& take,
-                   std::size_t& lines, std::string& error);
+                   std::size_t& lines, std::string& error, bool bStreamsToo = false);
 
 // "line N: text".
 std::string LineError(std::size_t number, const std::string& text);

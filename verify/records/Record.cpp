@@ -14,7 +14,7 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr std::string_view kHashLine = "hash: sha256";
+constexpr std::string_view kHashLine = "hash: ";
 
 bool ParseHex(std::string_view text, DWORD& value)
 {
@@ -80,7 +80,7 @@ std::string FormatRecordHead(std::string_view directory, std::string_view date, 
 {
     return std::string(hash ? kHashedRecordFirstLine : kRecordFirstLine) + "\ndirectory: " + EscapeResultLine(directory) +
            "\ndate: " + std::string(date) + "\nfiles: " + std::to_string(files) + "\ncumulative: " +
-           CrcText(cumulative).GetString() + "\n" + (hash ? std::string(kHashLine) + "\n" : std::string());
+           CrcText(cumulative).GetString() + "\n" + (hash ? std::string(kHashLine) + DigestOptionName(*hash) + "\n" : std::string());
 }
 
 std::string FormatRecordFileLine(DWORD crc, std::string_view hash, std::string_view relativePath)
@@ -171,11 +171,11 @@ bool VerificationRecord::TakeLine(std::string_view line, std::size_t number, std
     case 6:
         if (!m_bVersion2)
             break;
-        if (line == kHashLine) {
-            m_hashKind = DigestKind::kSha256;
+        if (field(kHashLine, value) && (m_hashKind = DigestKindNamed(value)))
             return true;
-        }
-        error = LineError(number, "expected \"" + std::string(kHashLine) + "\"");
+        error = LineError(number, "expected \"" + std::string(kHashLine) +
+                                      "\" and md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, blake2b, "
+                                      "xxh64, xxh128 or xxh3");
         return false;
     default:
         break;

@@ -11,9 +11,10 @@
 //   CADBBE3D sub/b.txt
 //
 // The file lines are in the run's order; each holds the file's own CRC-32/JAMCRC, one space and
-// its path. Version 2 ("Quenvik record 2") adds a line "hash: sha256" after the cumulative one,
-// and each file line holds the file's SHA-256 (64 lower-case hexadecimal digits) and one space
-// between its CRC and its path, so that a change made to keep the CRC is caught too:
+// its path. Version 2 ("Quenvik record 2") adds a line "hash: NAME" after the cumulative one
+// (NAME as --hash takes it: sha256, blake2b, xxh3, ...), and each file line holds the file's hash
+// (lower-case hexadecimal digits, two a byte) and one space between its CRC and its path, so
+// that a change made to keep the CRC is caught too:
 //
 //   340BC6D9 a665a45920422f9d417e4867efdc4fb8a04a1f3fff1fa07e998e86f7f7a27ae3 A.TXT
 //
@@ -35,7 +36,7 @@ constexpr char kHashedRecordFirstLine[] = "Quenvik record 2";
 constexpr std::size_t kMaxRecordLineLength = 1 << 20;
 
 // The head of a record, up to and including the cumulative line (version 1), or the hash line
-// when the record holds each file's `hash` (version 2; only SHA-256).
+// when the record holds each file's `hash` (version 2).
 std::string FormatRecordHead(std::string_view directory, std::string_view date, std::size_t files, DWORD cumulative,
                              std::optional<DigestKind> hash = std::nullopt);
 // One file line; `hash` is the file's digest as raw bytes in a version-2 record, else empty.

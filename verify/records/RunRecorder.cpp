@@ -3,6 +3,7 @@
 #include "verify/records/OutputFile.h"
 #include "verify/records/Record.h"
 #include "verify/records/Sfv.h"
+#include "verify/records/SumsFile.h"
 
 #include <ctime>
 
@@ -35,7 +36,7 @@ CRunRecorder::CRunRecorder(const CString& strDirectory, bool bRecord, bool bSfv,
 
 void CRunRecorder::OnFileDone(const CFileDigest& digest)
 {
-    if (!m_bRecord && !m_bSfv)
+    if (!m_bRecord && !m_bSfv && !m_bSums)
         return;
     const DWORD own = digest.OwnCrc();
     const std::string_view path = RecordPath(digest.strPath.View(), m_directory);
@@ -50,6 +51,19 @@ void CRunRecorder::OnFileDone(const CFileDigest& digest)
     }
     if (m_bSfv && !AppendSfvLine(m_sfvLines, path, own))
         m_leftOutOfSfv.emplace_back(path);
+    if (m_bSums && !AppendSumsLine(m_sumsLines, *m_hash, m_bSumsTagged, path, digest.hash))
+        m_leftOutOfSums.emplace_back(path);
+}
+
+void CRunRecorder::KeepSums(bool bTagged)
+{
+    m_bSums = m_hash.has_value();
+    m_bSumsTagged = bTagged;
+}
+
+void CRunRecorder::WriteSums(LPCTSTR fileName) const
+{
+    WriteOutputFile(fileName, {m_sumsLines});
 }
 
 void CRunRecorder::WriteRecord(LPCTSTR fileName, const CRunResult& result) const

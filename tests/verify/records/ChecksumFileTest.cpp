@@ -136,17 +136,22 @@ TEST(ChecksumFile, ABrokenFileIsRefusedWithItsLine)
 TEST(ChecksumFile, RecognisedFromTheContentAlone)
 {
     TempTree tree;
-    const std::string sha256(64, 'a'), sha512(128, 'B');
+    const std::string sha1(40, 'a'), sha256(64, 'a'), sha512(128, 'B');
     std::string longHead;
     while (longHead.size() < 70000)
-        longHead += sha256 + "  file" + std::to_string(longHead.size()) + "\n";
-    const struct { std::string text; std::optional<ChecksumFileKind> kind; } cases[] = {
+        longHead += sha1 + "  file" + std::to_string(longHead.size()) + "\n";
+    const struct { std::string text; std::optional<ChecksumFileKind> kind; const char* name = "file"; } cases[] = {
         {"; comment\nname CBF43926\n", ChecksumFileKind{ChecksumForm::kSfv, ChecksumAlgorithm::kCrc32}},
-        {"# comment\n" + sha256 + " *name\n", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kSha256}},
+        {"# comment\n" + sha1 + " *name\n", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kSha1}},
         {"SHA512 (name) = " + sha512 + "\n", ChecksumFileKind{ChecksumForm::kTagged, ChecksumAlgorithm::kSha512}},
-        {std::string(32, '0') + "  name", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kMd5}},
+        {std::string(56, '0') + "  name", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kSha224}},
+        // Digits that fit more than one algorithm: only a name that tells is taken.
+        {sha256 + "  name\n", std::nullopt},
+        {sha256 + "  name\n", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kSha256}, "SHA256SUMS"},
+        {sha256 + "  name\n", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kSha3_256}, "list.sha3-256"},
+        {sha512 + "  name\n", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kBlake2b}, "B2SUMS"},
         // Judged by its first 64 KiB: what comes after is not read.
-        {longHead + "\x01\x02 junk\n", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kSha256}},
+        {longHead + "\x01\x02 junk\n", ChecksumFileKind{ChecksumForm::kGnu, ChecksumAlgorithm::kSha1}},
         {"Quenvik record 1\ndirectory: /media/disc\n", std::nullopt},
         {"Read me first.\n", std::nullopt},
         {"; only comments\n", std::nullopt},
@@ -156,7 +161,7 @@ TEST(ChecksumFile, RecognisedFromTheContentAlone)
     };
     int index = 0;
     for (const auto& c : cases) {
-        const std::string path = tree.Write("file" + std::to_string(index++), c.text);
+        const std::string path = tree.Write(std::to_string(index++) + "/" + c.name, c.text);
         const std::optional<ChecksumFileKind> kind = RecogniseChecksumFile(path.c_str());
         ASSERT_EQ(kind.has_value(), c.kind.has_value()) << c.text.substr(0, 80);
         if (kind) {

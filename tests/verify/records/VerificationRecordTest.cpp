@@ -117,7 +117,8 @@ TEST(VerificationRecord, ALineOutOfFormIsRefusedWithItsNumber)
         {kOneFile + "340BC6D9a\n", "line 6: expected 8 upper-case hexadecimal digits, a space and a path"},
         {kHead + "files: 2\ncumulative: 424F3F1B\n340BC6D9 a\nCADBBE3D a\n", "line 7: the path is listed twice"},
         // Version 2: the hash line, and the hash in each file line.
-        {kHashed + "hash: md5\n", "line 6: expected \"hash: sha256\""},
+        {kHashed + "hash: blake2s\n", "line 6: expected \"hash: \" and md5, sha1, sha224, sha256, sha384, sha512, sha3-256, "
+                                       "sha3-512, blake2b, xxh64, xxh128 or xxh3"},
         {kHashed + "hash: sha256\n340BC6D9 a\n", "line 7: expected the CRC, a space, 64 lower-case"},
         {kHashed + "hash: sha256\n340BC6D9 " + kHashOfA.substr(2) + " a\n", "line 7: expected the CRC, a space, 64"},
         {kHashed + "hash: sha256\n340BC6D9 " + upper(kHashOfA) + " a\n", "line 7: expected the CRC, a space, 64"},
