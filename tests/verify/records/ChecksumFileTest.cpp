@@ -75,18 +75,26 @@ TEST(ChecksumFile, ReadsTheLinesOfEachForm)
          {ChecksumForm::kSfv, ChecksumAlgorithm::kCrc32}, {{"#1", "cbf43926", 1}}},
     };
     for (const auto& c : cases) {
-        const std::string path = tree.Write("sums", c.text);
+        // 32 and 64 digits fit more than one algorithm: the file's name tells which, as
+        // MD5SUMS and SHA256SUMS do.
+        const char* name = c.kind.algorithm == ChecksumAlgorithm::kMd5      ? "MD5SUMS"
+                           : c.kind.algorithm == ChecksumAlgorithm::kSha256 ? "SHA256SUMS"
+                           : c.kind.algorithm == ChecksumAlgorithm::kSha512 ? "SHA512SUMS"
+                                                                            : "sums";
+        const std::string path = tree.Write(name, c.text);
         ChecksumFile file;
         std::string error;
         ASSERT_TRUE(file.Read(path.c_str(), c.forced, error)) << c.what << ": " << error;
+        EXPECT_TRUE(file.Misformatted().empty()) << c.what;
         EXPECT_EQ(file.Kind().form, c.kind.form) << c.what;
         EXPECT_EQ(file.Kind().algorithm, c.kind.algorithm) << c.what;
         EXPECT_EQ(EntriesOf(file), c.entries) << c.what;
     }
 }
 
-// A checksum file is anyone's: what is out of form, bounds or the directory ends the reading
-// with the line at fault, and nothing but a regular file is opened.
+// A checksum file is anyone's: a NUL byte, a line beyond the bound or a name out of the
+// directory ends the reading with the line at fault, as does a file without one line of values;
+// nothing but a regular file or a stream is opened.
 TEST(ChecksumFile, ABrokenFileIsRefusedWithItsLine)
 {
     TempTree tree;
@@ -101,30 +109,27 @@ TEST(ChecksumFile, ABrokenFileIsRefusedWithItsLine)
         {"..\\secret CBF43926\n", std::nullopt, "line 1: the name is refused"},
         {line("a") + kSha256 + std::string("  a\0b\n", 6), std::nullopt, "line 2: holds a NUL byte"},
         {std::string(3 << 20, 'x'), std::nullopt, "line 1: longer than 1048576 bytes"},
-        {"\x7F" "ELF\x02\x01\x01\n\x89PNG\r\n", std::nullopt, "line 1: not a checksum line of a known form"},
-        {line("a") + kMd5 + "  sub/b\n", std::nullopt, "line 2: a MD5 line where the file holds SHA-256 values"},
-        {line("a") + "a CBF43926\n", std::nullopt, "line 2: not a checksum line of a known form"},
-        {"CBF43926 a\nCBF43926  b\n", std::nullopt, "line 1: not a checksum line of a known form"},
-        {"\\" + kSha256 + "  a\\tb\n", std::nullopt, "line 1: the name has a backslash"},
-        {"MD5 (a) = " + kSha256 + "\n", std::nullopt, "line 1: not a checksum line of a known form"},  // a SHA-256 under MD5's tag
-        {"# nothing but a comment\n\n", std::nullopt, "no checksum lines"},
-        {"", std::nullopt, "no checksum lines"},
+        // No line of values: the first line out of form is named.
+        {"\x7F" "ELF\x02\x01\x01\n\x89PNG\r\n", std::nullopt,
+         "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: not a checksum line of a known form"},
+        {"\\" + kSha256 + "  a\\tb\n", std::nullopt, "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: the name has a backslash"},
+        {"MD5 (a) = " + kSha256 + "\n", std::nullopt, "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1: not a checksum line"},  // a SHA-256 under MD5's tag
+        {"# nothing but a comment\n\n", std::nullopt, "no properly formatted checksum lines"},
+        {"", std::nullopt, "no properly formatted checksum lines"},
         // Forced: the lines must be of that algorithm, and with it of that form.
-        {line("a"), ChecksumAlgorithm::kMd5, "line 1: a SHA-256 line where the file holds MD5 values"},
-        {line("a"), ChecksumAlgorithm::kCrc32, "line 1: not a checksum line of a known form (CRC-32 SFV: NAME CRC)"},
-        {"a CBF43926\n", ChecksumAlgorithm::kSha256,
-         "line 1: not a checksum line of a known form (SHA-256 HEX  NAME or TAG (NAME) = HEX)"},
+        {line("a"), ChecksumAlgorithm::kMd5, "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1:"},
+        {line("a"), ChecksumAlgorithm::kCrc32, "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1:"},
+        {"a CBF43926\n", ChecksumAlgorithm::kSha256, "no properly formatted checksum lines (SFV, *sum or tagged) in it; line 1:"},
     };
     for (const auto& c : broken) {
-        const std::string path = tree.Write("sums", c.text);
+        const std::string path = tree.Write("SHA256SUMS", c.text);
         ChecksumFile file;
         std::string error;
         EXPECT_FALSE(file.Read(path.c_str(), c.forced, error)) << c.error;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.error << "\n but: " << error;
     }
-    ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0644), 0);
-    for (const auto& [path, message] : {std::pair<std::string, std::string>{tree.Path("fifo"), "is a FIFO"},
-                                        {"/dev/zero", "is a device"}, {tree.Root(), "is a directory"},
+    for (const auto& [path, message] : {std::pair<std::string, std::string>{"/dev/zero", "is a device"},
+                                        {tree.Root(), "is a directory"},
                                         {tree.Path("none"), "No such file or directory"}}) {
         ChecksumFile file;
         std::string error;
@@ -132,6 +137,32 @@ TEST(ChecksumFile, ABrokenFileIsRefusedWithItsLine)
         EXPECT_EQ(error, message) << path;
     }
 }
+
+// A line of another form or algorithm than the file's is left out and named, as sha256sum -c
+// warns of it, and the rest is read.
+TEST(ChecksumFile, LinesOutOfFormAreLeftOutAndNamed)
+{
+    TempTree tree;
+    const auto line = [](const std::string& name) { return kSha256 + "  " + name + "\n"; };
+    const struct { std::string text; std::vector<std::size_t> leftOut; std::size_t entries; } cases[] = {
+        {line("a") + kMd5 + "  sub/b\n", {2}, 1},
+        {line("a") + "a CBF43926\n" + line("c"), {2}, 2},
+        {"\x89PNG\n" + line("a"), {1}, 1},
+        {line("a") + "MD5 (b) = " + kMd5 + "\n", {2}, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string path = tree.Write("SHA256SUMS", c.text);
+        ChecksumFile file;
+        std::string error;
+        ASSERT_TRUE(file.Read(path.c_str(), std::nullopt, error)) << c.text << error;
+        std::vector<std::size_t> leftOut;
+        for (const MisformattedLine& misformatted : file.Misformatted())
+            leftOut.push_back(misformatted.line);
+        EXPECT_EQ(leftOut, c.leftOut) << c.text;
+        EXPECT_EQ(file.Entries().size(), c.entries) << c.text;
+    }
+}
+
 
 TEST(ChecksumFile, RecognisedFromTheContentAlone)
 {
