@@ -277,7 +277,7 @@ int CPagePrinter::PrintHeader(LPCTSTR text)
     SelectFont(&m_header, kNormal);
     SIZE size{};
     m_pDC->GetTextExtentPoint32(m_strDate, m_strDate.GetLength(), &size);
-    m_header.m_nCursorX = m_header.m_nWidth - size.cx;
+    m_header.m_nCursorX = static_cast<int>(m_header.m_nWidth - size.cx);  // both within the page
     PrintText(m_strDate, &m_header);
     RestoreFont();
     NextLine(&m_header);

@@ -3,6 +3,7 @@
 #include "about/VersionReader.h"
 #include "platform/core/LineEscape.h"
 #include "print/PagePrinter.h"
+#include "res/resource.h"
 
 #include <cstring>
 #include <vector>
