@@ -6,6 +6,7 @@
 #include "platform/qtgui/PdfModuleEntry.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <unistd.h>
 
 #ifndef QUENVIK_PDF_MODULE
@@ -27,7 +28,8 @@ std::unique_ptr<CPdfOutput> AfxCreatePdfOutput(CString& problem)
     // Where the tool was installed alone (its package on a server without a window system), the
     // module is missing on purpose: say which package brings it.
     if (access(module, F_OK) != 0) {
-        problem.Format(AfxTranslate("the PDF module %s is not installed; it comes with the package %s"), module.GetString(),
+        const std::string shown = std::filesystem::path(module.GetString()).lexically_normal().string();  // no bin/..
+        problem.Format(AfxTranslate("the PDF module %s is not installed; it comes with the package %s"), shown.c_str(),
                        QUENVIK_PDF_PACKAGE);
         return nullptr;
     }
