@@ -47,7 +47,6 @@ CVersionAboutDlg::CVersionAboutDlg(LPCTSTR pszFilePath, LPCTSTR pszName, CWnd* p
     lstrcpyn(m_szTitle + used, name, static_cast<int>(sizeof m_szTitle - used));
 }
 
-
 CVersionAboutDlg::~CVersionAboutDlg() = default;
 
 void CVersionAboutDlg::DoDataExchange(CDataExchange* pDX)

@@ -9,8 +9,8 @@ CHexEdit::~CHexEdit() = default;
 
 void CHexEdit::OnChar(UINT nChar, UINT, UINT)
 {
-    const bool accepted = (nChar >= '0' && nChar <= '9') || (nChar >= 'a' && nChar <= 'f')
-                          || (nChar >= 'A' && nChar <= 'F') || nChar == '\b';
+    const bool accepted = (nChar >= '0' && nChar <= '9') || (nChar >= 'a' && nChar <= 'f') ||
+                          (nChar >= 'A' && nChar <= 'F') || nChar == '\b';
     if (accepted)
         Default();
     else

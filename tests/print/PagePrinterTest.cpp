@@ -144,8 +144,10 @@ TEST_F(PagePrinterTest, LongLinesGoOnBelowIndented)
         {"a path with its value", "/" + a60 + "/" + b60 + " - 1234ABCD",
          {{300, "/" + a60 + "/"}, {450, b60 + " - 1234ABCD"}}},
         // Appended, not "/" + std::string&&, which GCC 12 takes for an overlapping copy at -O3.
-        {"a separator too early", std::string("/").append(130, 'c'), {{300, std::string("/").append(104, 'c')}, {450, std::string(26, 'c')}}},
-        {"bold goes on", std::string("*").append(110, 'd'), {{300, std::string(105, 'd')}, {450, std::string(5, 'd')}}, FW_BOLD},
+        {"a separator too early", std::string("/").append(130, 'c'),
+         {{300, std::string("/").append(104, 'c')}, {450, std::string(26, 'c')}}},
+        {"bold goes on", std::string("*").append(110, 'd'), {{300, std::string(105, 'd')}, {450, std::string(5, 'd')}},
+         FW_BOLD},
     };
     for (const Case& c : cases) {
         m_recording = DeviceRecording();

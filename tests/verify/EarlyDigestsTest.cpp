@@ -60,7 +60,8 @@ TEST(EarlyDigests, AValueOnlyForAFileStillAsItWasRead)
     for (const bool onlyInMemory : {false, true}) {
         int n = 0;
         for (const auto& c : cases) {
-            const std::string path = tree.Write(std::string(onlyInMemory ? "m" : "f").append(std::to_string(n++)), contents);
+            const std::string path =
+                tree.Write(std::string(onlyInMemory ? "m" : "f").append(std::to_string(n++)), contents);
             CEarlyDigests early(2, onlyInMemory);
             early.Found(path.c_str());
             // Just written, so in memory either way.
