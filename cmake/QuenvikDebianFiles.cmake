@@ -1,7 +1,9 @@
 # Run by CPack on the staged installation before it packs it: what Debian asks of each package
 # beyond the installed files. Man pages are compressed (gzip -n: no time stamp, so that the
-# packages are reproducible); /usr/share/doc/<package> gets the copyright and a changelog.
+# packages are reproducible); /usr/share/doc/<package> gets the copyright and a changelog; the
+# binaries, stripped already, lose the compiler's notes (.comment), as Debian's own tools do.
 find_program(GZIP gzip REQUIRED)
+find_program(OBJCOPY objcopy REQUIRED)
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   string(TOUPPER ${component} COMPONENT)
   set(package ${CPACK_DEBIAN_${COMPONENT}_PACKAGE_NAME})
@@ -9,6 +11,10 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   if(NOT IS_DIRECTORY "${usr}/bin")
     message(FATAL_ERROR "no installation of ${component} staged in ${usr}")
   endif()
+  file(GLOB_RECURSE binaries "${usr}/bin/*" "${usr}/lib/*.so")
+  foreach(binary IN LISTS binaries)
+    execute_process(COMMAND ${OBJCOPY} --remove-section=.comment "${binary}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
   file(GLOB man_pages "${usr}/share/man/man*/*.[0-9]")
   foreach(page IN LISTS man_pages)
     execute_process(COMMAND ${GZIP} -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
