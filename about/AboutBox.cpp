@@ -2,6 +2,7 @@
 #include "about/VersionAboutDlg.h"
 #include "platform/core/MessageCatalogue.h"
 
+#include <cstring>
 #include <vector>
 
 BEGIN_MESSAGE_MAP(CVersionAboutDlg, CDialog)
@@ -31,6 +32,22 @@ std::vector<AboutItem> ItemsListed()
     };
 }
 }  // namespace
+
+CVersionAboutDlg::CVersionAboutDlg(LPCTSTR pszFilePath, LPCTSTR pszName, CWnd* pParent)
+    : CDialog(IDD, pParent), CVersionReader(pszFilePath), m_szTitle()
+{
+    // "About " and the name: the one given, else the file's name without its directory.
+    LPCTSTR name = pszName;
+    if (!name) {
+        const char* slash = std::strrchr(m_szFilePath, '/');
+        name = slash ? slash + 1 : m_szFilePath;
+    }
+    lstrcpyn(m_szTitle, AfxTranslate("About "), sizeof m_szTitle);
+    const std::size_t used = std::strlen(m_szTitle);
+    lstrcpyn(m_szTitle + used, name, static_cast<int>(sizeof m_szTitle - used));
+}
+
+CVersionAboutDlg::~CVersionAboutDlg() = default;
 
 void CVersionAboutDlg::DoDataExchange(CDataExchange* pDX)
 {

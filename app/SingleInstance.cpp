@@ -8,7 +8,7 @@ char s_szSearchText[259];
 }  // namespace
 
 CSingleInstance::CSingleInstance(UINT nStringID)
-    : m_nNameSource(1), m_nStringID(static_cast<int>(nStringID)), m_hMutex(nullptr), m_szName()
+    : m_nStringID(static_cast<int>(nStringID)), m_hMutex(nullptr), m_bFirst(FALSE), m_szName()
 {
 }
 
@@ -20,13 +20,17 @@ CSingleInstance::~CSingleInstance()
 
 BOOL CSingleInstance::IsFirstInstance()
 {
-    if (m_nNameSource == 1 &&
-        !LoadStringA(AfxGetResourceHandle(), static_cast<UINT>(m_nStringID), m_szName, sizeof m_szName))
+    // A second mutex of the same name would find the first and answer FALSE, and the first would
+    // never be closed.
+    if (m_hMutex)
+        return m_bFirst;
+    if (!LoadStringA(AfxGetResourceHandle(), static_cast<UINT>(m_nStringID), m_szName, sizeof m_szName))
         AfxThrowResourceException();
     m_hMutex = CreateMutexA(nullptr, TRUE, m_szName);
     if (!m_hMutex)
         AfxThrowMemoryException();
-    return GetLastError() == ERROR_ALREADY_EXISTS ? FALSE : TRUE;
+    m_bFirst = GetLastError() == ERROR_ALREADY_EXISTS ? FALSE : TRUE;
+    return m_bFirst;
 }
 
 void CSingleInstance::ActivatePrevious(UINT nStringID)

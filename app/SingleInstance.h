@@ -12,16 +12,17 @@ public:
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
-    // TRUE when no instance held the mutex before; loads the name now, on first use.
+    // TRUE when no instance held the mutex before; loads the name now, on first use. Asked
+    // again, it gives the first answer: the guard holds one mutex, which its destructor closes.
     // Throws CResourceException when the string is missing, CMemoryException when the mutex
     // cannot be created.
     BOOL IsFirstInstance();
     // Brings forward the first top-level window whose title contains string nStringID.
     void ActivatePrevious(UINT nStringID);
 
-    int m_nNameSource;  // 1: the name is string m_nStringID
-    int m_nStringID;
+    int m_nStringID;  // the string that names the mutex
     HANDLE m_hMutex;
+    BOOL m_bFirst;  // the check's answer, once m_hMutex is held
     char m_szName[260];
 };
 

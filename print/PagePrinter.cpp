@@ -42,10 +42,6 @@ CPagePrinter::CPagePrinter(CDC* pDC, LPCTSTR docName, const LOGFONT* bodyFont, c
     m_docInfo.lpszDocName = docName;
     SetHeaderTitle(docName);
     LayoutPage();
-    for (int i = 0; i < 4; ++i) {
-        m_strColumn[i].Empty();
-        m_nColumnX[i] = 0;
-    }
     m_strDate.LoadString(IDS_DATE_PRINTED);
     m_strDate += COleDateTime::GetCurrentTime().Format(0, LANG_USER_DEFAULT);
 }
@@ -135,7 +131,7 @@ void CPagePrinter::LayoutSection(CPrintSection* section, int lines)
     if (section->m_pLogFont) {
         // Points to device units, negative: the character height without internal leading.
         const LONG points = section->m_lfNormal.lfHeight;
-        const LONG height = static_cast<LONG>((m_nLogPixelsY * (-1.0 / 72.0)) * points);
+        const LONG height = static_cast<LONG>((m_nLogPixelsY * (-1.0 / 72.0)) * static_cast<double>(points));
         section->m_lfNormal.lfHeight = section->m_lfBold.lfHeight = section->m_lfItalic.lfHeight = height;
         section->m_fontNormal.CreateFontIndirect(&section->m_lfNormal);
         section->m_fontBold.CreateFontIndirect(&section->m_lfBold);
@@ -145,7 +141,7 @@ void CPagePrinter::LayoutSection(CPrintSection* section, int lines)
     m_pDC->GetTextMetrics(&section->m_tm);
     RestoreFont();
 
-    section->m_nLineHeight = static_cast<int>(section->m_tm.tmHeight * 1.25);
+    section->m_nLineHeight = static_cast<int>(static_cast<double>(section->m_tm.tmHeight) * 1.25);
     int height = lines > 0 ? section->m_nLineHeight * lines : m_nRemaining;
     if (height > m_nRemaining)
         height = m_nRemaining;
@@ -265,7 +261,7 @@ void CPagePrinter::PrintCentered(LPCTSTR text, CPrintSection* section)
     SIZE size{};
     m_pDC->GetTextExtentPoint32(text, static_cast<int>(std::strlen(text)), &size);
     RestoreFont();
-    section->m_nCursorX = (section->m_nWidth - size.cx) / 2;
+    section->m_nCursorX = static_cast<int>((section->m_nWidth - size.cx) / 2);  // both within the page
     PrintText(text, section);
 }
 
@@ -281,7 +277,7 @@ int CPagePrinter::PrintHeader(LPCTSTR text)
     SelectFont(&m_header, kNormal);
     SIZE size{};
     m_pDC->GetTextExtentPoint32(m_strDate, m_strDate.GetLength(), &size);
-    m_header.m_nCursorX = m_header.m_nWidth - size.cx;
+    m_header.m_nCursorX = static_cast<int>(m_header.m_nWidth - size.cx);  // both within the page
     PrintText(m_strDate, &m_header);
     RestoreFont();
     NextLine(&m_header);

@@ -74,6 +74,9 @@ public:
     BOOL m_bReady = FALSE;
     BOOL m_bPageOpen = FALSE;
     BOOL m_bDocStarted = FALSE;
+    // Each column's x offset from the left margin. Kept at 0 on purpose, and set by nothing: the
+    // one report has one column (the directory), which starts at the margin; columns 1 to 3
+    // would print over it until someone gives them places here.
     int m_nColumnX[4] = {0, 0, 0, 0};
 
 protected:

@@ -1,8 +1,9 @@
 #include "print/ResultsReport.h"
 
-#include "about/VersionAboutDlg.h"
+#include "about/VersionReader.h"
 #include "platform/core/LineEscape.h"
 #include "print/PagePrinter.h"
+#include "res/resource.h"
 
 #include <cstring>
 #include <vector>
@@ -32,9 +33,9 @@ ReportResult PrintResultsReport(CDC* pDC, const CString& directory, const CStrin
     CPagePrinter printer(pDC, "CRC Calculation", &font, &font, &font, 2, 2);
     if (!printer.m_pDC || !printer.m_bReady)
         return ReportResult::Printed;
-    // "Product Version" from the program's own version record; without a record the texts are
-    // empty and the title is one space.
-    CVersionAboutDlg versionReader(nullptr, nullptr, nullptr);
+    // "Product Version" from the program's own version record (a reader, no About box); without a
+    // record the texts are empty and the title is one space.
+    CVersionReader versionReader;
     printer.SetHeaderTitle(versionReader.GetProductName() + " " + versionReader.GetFileVersion());
     // The directory is a name like those of the lines: escaped as they are, so that it can
     // neither pass for another nor turn the line around (it prints as it stands, markers too).
@@ -57,6 +58,9 @@ ReportResult PrintResultsReport(CDC* pDC, const CString& directory, const CStrin
         printed.push_back(CPagePrinter::Literal(CString(EscapeResultLine(resultLines.GetNext(pos).View()))));
         bodyLines += printer.BodyLinesFor(printed.back());  // a line too wide goes on below
     }
+    // "+ 1" and not rounded up, on purpose: the printer starts the next page as soon as a line
+    // fills the body, so a count that is a multiple of the page ends on a page with the header
+    // and footer alone, and the total counts that page too ("Page 3 of 3" after 88 lines at 44).
     printer.m_nTotalPages = bodyLines / linesPerPage + 1;
     for (const CString& line : printed)
         printer.PrintLine(line);

@@ -31,8 +31,12 @@ std::string Number(double value)
 std::string Circle(double radius)
 {
     const std::string r = Number(radius);
-    return "M" + Number(kCentre - radius) + "," + Number(kCentre) + "a" + r + "," + r + " 0 1,0 " +
-           Number(2 * radius) + ",0a" + r + "," + r + " 0 1,0 " + Number(-2 * radius) + ",0Z";
+    // Appended to a string of its own: GCC 12 takes "literal" + std::string&& for an overlapping
+    // copy (-Wrestrict) in a Release build.
+    std::string path = "M";
+    path += Number(kCentre - radius) + "," + Number(kCentre) + "a" + r + "," + r + " 0 1,0 " + Number(2 * radius) +
+            ",0a" + r + "," + r + " 0 1,0 " + Number(-2 * radius) + ",0Z";
+    return path;
 }
 
 std::string Svg(int size)
@@ -40,8 +44,11 @@ std::string Svg(int size)
     // The face's shading is linear along the diagonal; its ends lie beyond the face.
     constexpr double kFrom = 6.0, kTo = 26.0;
     std::string points;
-    for (const auto& p : kCheck)
-        points += (points.empty() ? "" : " ") + Number(p[0]) + "," + Number(p[1]);
+    for (const auto& p : kCheck) {
+        if (!points.empty())
+            points += ' ';
+        points += Number(p[0]) + "," + Number(p[1]);
+    }
     const std::string px = std::to_string(size);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px + "\" height=\"" + px +

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth poppler-utils
   rhash cksfv strace
   openbox desktop-file-utils appstream shared-mime-info libxml2-utils
-  gettext locales bash-completion lintian
+  gettext locales bash-completion lintian dpkg-dev binutils
 )
 for option in "$@"; do
   case $option in

@@ -9,10 +9,8 @@ CHexEdit::~CHexEdit() = default;
 
 void CHexEdit::OnChar(UINT nChar, UINT, UINT)
 {
-    const bool accepted = (nChar >= 0x30 && nChar <= 0x39)     // 0-9
-                          || (nChar >= 0x61 && nChar <= 0x66)  // a-f
-                          || (nChar >= 0x41 && nChar <= 0x46)  // A-F
-                          || nChar == 0x08;                    // backspace
+    const bool accepted = (nChar >= '0' && nChar <= '9') || (nChar >= 'a' && nChar <= 'f') ||
+                          (nChar >= 'A' && nChar <= 'F') || nChar == '\b';
     if (accepted)
         Default();
     else

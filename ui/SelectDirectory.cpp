@@ -5,17 +5,13 @@
 
 #include "platform/core/LineEscape.h"
 
-LPCTSTR CVerifyDlg::BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt)
+BOOL CVerifyDlg::BrowseForDirectory(const CString& initialPath, LPCTSTR prompt, CString& chosen)
 {
-    // Lives until the program exits: the text handed back is its buffer, so it stays valid after
-    // the call, until the next one.
-    static CString s_strResult;
-    s_strResult = initialPath ? initialPath : "";
-    CFolderDialog dialog(prompt, s_strResult, 0, this);
+    CFolderDialog dialog(prompt, initialPath, 0, this);
     if (dialog.DoModal() != IDOK)
-        return nullptr;
-    s_strResult = dialog.GetPathName();
-    return s_strResult;
+        return FALSE;
+    chosen = dialog.GetPathName();
+    return TRUE;
 }
 
 void CVerifyDlg::OnSelectDirectory()
@@ -23,7 +19,7 @@ void CVerifyDlg::OnSelectDirectory()
     const CBusyScope busy(m_bBusy);
     CString prompt;
     prompt.LoadString(IDS_SELECT_PROMPT);
-    if (LPCTSTR chosen = BrowseForDirectory(m_strDirectory, prompt))
+    if (CString chosen; BrowseForDirectory(m_strDirectory, prompt, chosen))
         SetDirectory(chosen);
     GetDlgItem(IDOK)->SetFocus();
 }

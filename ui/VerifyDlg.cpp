@@ -68,8 +68,6 @@ BOOL CVerifyDlg::OnInitDialog()
     return TRUE;  // the focus goes to the first tab stop, the Expected CRC field
 }
 
-void CVerifyDlg::OnCancel() { CDialog::OnCancel(); }
-
 void CVerifyDlg::OnSysCommand(UINT nID, LPARAM)
 {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {

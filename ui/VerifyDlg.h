@@ -93,8 +93,9 @@ public:
     void ReportUnreadableFolders();
     // Has screen readers speak the run's last line.
     void AnnounceResult();
-    // Select Directory: the chosen path, or null on cancel.
-    LPCTSTR BrowseForDirectory(LPCTSTR initialPath, LPCTSTR prompt);
+    // Select Directory: TRUE with the path in `chosen`, FALSE (`chosen` unchanged) on cancel. The
+    // path is the caller's own copy, not a buffer shared by every call.
+    BOOL BrowseForDirectory(const CString& initialPath, LPCTSTR prompt, CString& chosen);
     void OnSelectDirectory();
     // Print Results: the result list on numbered pages (ui/PrintResultsCommand.cpp).
     void OnPrintResults();
@@ -105,7 +106,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnCancel() override;
     void OnSysCommand(UINT nID, LPARAM lParam);
     void AddCopyResultsEntry();
     void OnCopyResults();

@@ -6,9 +6,14 @@
 #include "platform/qtgui/PdfModuleEntry.h"
 
 #include <dlfcn.h>
+#include <filesystem>
+#include <unistd.h>
 
 #ifndef QUENVIK_PDF_MODULE
 #error "QUENVIK_PDF_MODULE: the module's path relative to the executable's folder"
+#endif
+#ifndef QUENVIK_PDF_PACKAGE
+#error "QUENVIK_PDF_PACKAGE: the package that installs the module"
 #endif
 
 std::unique_ptr<CPdfOutput> AfxCreatePdfOutput(CString& problem)
@@ -20,6 +25,14 @@ std::unique_ptr<CPdfOutput> AfxCreatePdfOutput(CString& problem)
         return nullptr;
     }
     const CString module = executable.Left(slash + 1) + QUENVIK_PDF_MODULE;
+    // Where the tool was installed alone (its package on a server without a window system), the
+    // module is missing on purpose: say which package brings it.
+    if (access(module, F_OK) != 0) {
+        const std::string shown = std::filesystem::path(module.GetString()).lexically_normal().string();  // no bin/..
+        problem.Format(AfxTranslate("the PDF module %s is not installed; it comes with the package %s"), shown.c_str(),
+                       QUENVIK_PDF_PACKAGE);
+        return nullptr;
+    }
     // Kept loaded until the process ends: Qt is not made to be unloaded, and the output's
     // device contexts run the module's code until the last one is deleted.
     void* handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);

@@ -93,7 +93,8 @@ BOOL CDC::LineTo(int x, int y)
 {
     if (!m_hDC)
         return FALSE;
-    m_hDC->DrawLine(m_hDC->m_position.x, m_hDC->m_position.y, x, y);
+    // The position holds what MoveTo, LineTo and TextOut put there: int coordinates.
+    m_hDC->DrawLine(static_cast<int>(m_hDC->m_position.x), static_cast<int>(m_hDC->m_position.y), x, y);
     m_hDC->m_position = {x, y};
     return TRUE;
 }
@@ -116,7 +117,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int length)
         return TRUE;
     }
     POINT& position = m_hDC->m_position;
-    m_hDC->DrawText(position.x, position.y, text, length);
+    m_hDC->DrawText(static_cast<int>(position.x), static_cast<int>(position.y), text, length);
     position.x += m_hDC->TextWidth(text, length);
     return TRUE;
 }

@@ -27,7 +27,7 @@ CString AfxHelpFileFromPath(const CString& path)
     const CString name = AfxAppNameFromPath(path);
     const CString folder = path.Left(path.ReverseFind('/'));     // .../bin
     const CString prefix = folder.Left(folder.ReverseFind('/'));  // ...
-    return prefix + "/share/" + name + "/" + name + ".md";
+    return prefix + "/share/doc/" + name + "/" + name + ".md";
 }
 
 CWinApp::CWinApp(LPCTSTR appName)

@@ -38,8 +38,9 @@ public:
     CString m_strAppName;      // the executable's file name without its extension, unless given
     CString m_strRegistryKey;
     CString m_strProfileName;  // equals the application name
-    // The manual, named after the executable: <prefix>/share/<name>/<name>.md for the executable
-    // <prefix>/<folder>/<name> (bin/ when installed, app/ in the build tree).
+    // The manual, named after the executable: <prefix>/share/doc/<name>/<name>.md (where the
+    // distribution keeps documents) for the executable <prefix>/<folder>/<name> (bin/ when
+    // installed, app/ in the build tree).
     CString m_strHelpFilePath;
     CString m_strAppID;
     // The command line after the program's name, without what the window system took (-platform, ...).

@@ -1,5 +1,5 @@
-// CVersionAboutDlg as a reader (never shown): what it reads from a record, the flags, the
-// title, and the lazy rule.
+// The version reader, alone (as the printed report uses it) and as the About box (never shown)
+// holds it: what it reads from a record, the flags, the title, and the lazy rule.
 #include "about/VersionAboutDlg.h"
 #include "tests/about/VersionSamples.h"
 #include "tests/support/TempTree.h"
@@ -14,7 +14,7 @@ namespace {
 
 TEST(VersionReader, ReadsTheProgramsOwnRecord)
 {
-    CVersionAboutDlg reader;
+    CVersionReader reader;
     EXPECT_EQ(reader.GetFileVersion(), "3, 6, 0, 0");
     EXPECT_EQ(reader.GetProductName(), "Quenvik Calculator");
     EXPECT_TRUE(reader.m_bLoaded);
@@ -25,7 +25,7 @@ TEST(VersionReader, ReadsTheProgramsOwnRecord)
     EXPECT_EQ(reader.m_dwFileFlags, 0u);
     EXPECT_STREQ(reader.m_szPrefix, "\\StringFileInfo\\040904B0\\");
     EXPECT_STREQ(reader.m_szLanguage, "English (United States)");
-    EXPECT_STREQ(reader.m_szTitle, "About version_tests");
+    EXPECT_STREQ(CVersionAboutDlg().m_szTitle, "About version_tests");
 }
 
 TEST(VersionReader, FlagsAndWhatTheyMark)

@@ -312,7 +312,7 @@ TEST_F(DesktopInstanceTest, AMainWindowDestroyedFromOutsideEndsTheProgramAndTheN
     std::string record = "Quenvik record 1\ndirectory: " + m_data.MakeDir("big") +
                          "\ndate: 2026-12-16T05:40:12Z\nfiles: 16\ncumulative: 00000000\n";
     for (int i = 0; i < 16; ++i) {
-        const std::string name = "f" + std::to_string(10 + i);
+        const std::string name = std::string("f").append(std::to_string(10 + i));
         std::filesystem::resize_file(m_data.Write("big/" + name, ""), 4ull << 30);
         record += "00000000 " + name + "\n";
     }

@@ -47,6 +47,23 @@ TEST_F(SingleInstanceTest, TheGuardFreesTheLockOnlyWhenItIsDestroyed)
     EXPECT_TRUE(OtherStart().WasFirst());
 }
 
+// Asked twice, the guard keeps its one lock and its answer (a second lock of its own would find
+// the first, answer FALSE and keep the first held past the guard's end).
+TEST_F(SingleInstanceTest, AskedAgainTheGuardGivesItsFirstAnswerAndHoldsOneLock)
+{
+    {
+        CSingleInstance guard(IDS_TITLE);
+        ASSERT_TRUE(guard.IsFirstInstance());
+        EXPECT_TRUE(guard.IsFirstInstance());
+    }
+    EXPECT_TRUE(OtherStart().WasFirst());
+    OtherStart holder;
+    ASSERT_TRUE(holder.WasFirst());
+    CSingleInstance second(IDS_TITLE);
+    EXPECT_FALSE(second.IsFirstInstance());
+    EXPECT_FALSE(second.IsFirstInstance());
+}
+
 TEST_F(SingleInstanceTest, OfManySimultaneousStartsExactlyOneIsFirst)
 {
     constexpr int kStarts = 12;

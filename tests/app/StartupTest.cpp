@@ -120,7 +120,8 @@ TEST_F(StartupTest, F1ShowsTheManualInTheLanguageTheProgramSpeaks)
 
 TEST(HelpFileTest, TheManualIsNamedAfterTheExecutableUnderItsPrefix)
 {
-    EXPECT_EQ(AfxHelpFileFromPath("/usr/bin/quenvik"), "/usr/share/quenvik/quenvik.md");
-    EXPECT_EQ(AfxHelpFileFromPath("/home/ann/src/build/app/quenvik"), "/home/ann/src/build/share/quenvik/quenvik.md");
-    EXPECT_EQ(AfxHelpFileFromPath("/opt/q/bin/quenvik.bin"), "/opt/q/share/quenvik/quenvik.md");
+    EXPECT_EQ(AfxHelpFileFromPath("/usr/bin/quenvik"), "/usr/share/doc/quenvik/quenvik.md");
+    EXPECT_EQ(AfxHelpFileFromPath("/home/ann/src/build/app/quenvik"),
+              "/home/ann/src/build/share/doc/quenvik/quenvik.md");
+    EXPECT_EQ(AfxHelpFileFromPath("/opt/q/bin/quenvik.bin"), "/opt/q/share/doc/quenvik/quenvik.md");
 }

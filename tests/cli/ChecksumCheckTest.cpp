@@ -158,11 +158,11 @@ TEST(ChecksumCheck, OutsideInputIsConfinedAndBoundedAndBrokenFilesNameTheirLine)
     tree.Write("d/a", "123456789");
     tree.Write("d/sub/b", "abc");
     tree.Write("secret", "outside");
-    ::symlink("../secret", tree.Path("d/out").c_str());
-    ::symlink("sub/b", tree.Path("d/in").c_str());
-    ::symlink("sub", tree.Path("d/folder-link").c_str());
-    ::symlink("/dev/zero", tree.Path("d/zero").c_str());
-    ::symlink(tree.Root().c_str(), tree.Path("d/up").c_str());
+    ASSERT_EQ(::symlink("../secret", tree.Path("d/out").c_str()), 0);
+    ASSERT_EQ(::symlink("sub/b", tree.Path("d/in").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", tree.Path("d/folder-link").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", tree.Path("d/zero").c_str()), 0);
+    ASSERT_EQ(::symlink(tree.Root().c_str(), tree.Path("d/up").c_str()), 0);
     const std::string d = tree.Path("d"), sums = tree.Path("SHA256SUMS");
     const auto line = [](const std::string& name, const std::string& contents) {
         return DigestHex(DigestKind::kSha256, contents) + "  " + name + "\n";

@@ -109,8 +109,8 @@ TEST(HashedRecord, ALongFilesHashIsThatOfAllItsBytes)
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(~StandardCrc32(contents)));
     const std::string record = tree.Read("v2.rec");
-    EXPECT_NE(record.find("\n" + std::string(crc) + " " + DigestHex(DigestKind::kSha256, contents) + " long\n"), std::string::npos)
-        << record;
+    const std::string line = std::string("\n").append(crc).append(" ").append(DigestHex(DigestKind::kSha256, contents));
+    EXPECT_NE(record.find(line + " long\n"), std::string::npos) << record;
     tree.Write("SHA512SUMS", DigestHex(DigestKind::kSha512, contents) + "  long\n");
     const ToolRun check = Verify("--check " + Quote(tree.Path("SHA512SUMS")) + " " + Quote(d));
     EXPECT_EQ(check.status, 0) << check.out << check.err;

@@ -165,8 +165,10 @@ TEST_F(PdfReport, ATreeWithoutTheModuleSaysSoBeforeTheRun)
     const CommandResult run =
         RunShellCommand(Quote(lonely) + " --pdf " + Quote(pdf) + " " + Quote(tree.Path("disc")) + " 2>&1");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out.rfind("quenvik-verify: --pdf is not available: cannot load the PDF module: ", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("quenvik-pdf.so"), std::string::npos) << run.out;
+    // As where the tool's package is installed alone: the message names the package to add.
+    EXPECT_EQ(run.out.rfind("quenvik-verify: --pdf is not available: the PDF module ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("quenvik-pdf.so is not installed; it comes with the package quenvik\n"), std::string::npos)
+        << run.out;
     EXPECT_EQ(run.out.find("Total Files"), std::string::npos);  // refused before the run
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(RunShellCommand(Quote(lonely) + " --unknown " + Quote(tree.Path("disc"))).status, 0);

@@ -460,7 +460,7 @@ TEST(VerifyTool, JobsChangeNothingButTime)
         {"empty, small and long files, a long one past the read-ahead pool, many to read ahead",
          [](TempTree& t) {
              for (int i = 0; i < 300; ++i)
-                 t.Write("d/many/" + std::to_string(1000 + i), std::string(1000 + i, 'a' + i % 26));
+                 t.Write("d/many/" + std::to_string(1000 + i), std::string(1000 + i, static_cast<char>('a' + i % 26)));
              t.Write("d/empty", "");
              t.Write("d/one", "1");
              t.Write("d/sub/mid", std::string(70000, 'm'));
@@ -687,7 +687,7 @@ TEST(VerifyTool, RunningOutOfDescriptorsIsAnErrorOfTheRun)
     // The same for --check: no file is called unreadable for it.
     std::string sums;
     for (int i = 0; i < 20; ++i)
-        sums += "s" + std::to_string(i) + "/f 00000000\n";
+        sums.append("s").append(std::to_string(i)).append("/f 00000000\n");
     tree.Write("sums.sfv", sums);
     EXPECT_EQ(VerifyWithDescriptorLimit(4, {"--check", tree.Path("sums.sfv"), tree.Path("d")}, out, err), 4);
     EXPECT_EQ(tree.Read("out").find("unreadable"), std::string::npos) << tree.Read("out");

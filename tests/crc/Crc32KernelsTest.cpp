@@ -113,6 +113,8 @@ TEST_P(Crc32KernelTest, ChainsAcrossArbitrarySplits)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKernels, Crc32KernelTest, ::testing::ValuesIn(AllKernels()),
-                         [](const ::testing::TestParamInfo<Crc32Kernel>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Crc32Kernel>& kernel) {
+                             return std::string(kernel.param.name);
+                         });
 
 }  // namespace

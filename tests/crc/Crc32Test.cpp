@@ -60,7 +60,8 @@ TEST(Crc32, FileDigestMatchesBytesAtChunkBoundaries)
     TempTree tree;
     for (std::size_t size : {0u, 1u, 32767u, 32768u, 32769u, 65536u, 100000u, (4u << 20) - 1, 4u << 20, (9u << 20) + 5}) {
         const std::string bytes = Bytes(size, static_cast<unsigned>(size));
-        const std::string path = tree.Write("f" + std::to_string(size), bytes);
+        // Appended, not "f" + std::string&&, which GCC 12 takes for an overlapping copy at -O3.
+        const std::string path = tree.Write(std::string("f").append(std::to_string(size)), bytes);
         EXPECT_EQ(HexOfFiles({path}), HexOfBytes(bytes)) << size;
     }
 }

@@ -44,14 +44,14 @@ TEST(OpenBeneath, BothWaysGiveTheSameAnswers)
     tree.Write("d/a", "a");
     tree.Write("d/sub/b", "b");
     tree.Write("secret", "outside");
-    ::symlink("sub/b", tree.Path("d/in").c_str());
-    ::symlink("sub", tree.Path("d/folder-link").c_str());
-    ::symlink("../a", tree.Path("d/sub/up-a").c_str());             // up, and still inside
-    ::symlink("../secret", tree.Path("d/out").c_str());
-    ::symlink("sub/../../secret", tree.Path("d/deep-out").c_str());
-    ::symlink(tree.Path("d/a").c_str(), tree.Path("d/absolute").c_str());  // inside, but absolute
-    ::symlink("nowhere", tree.Path("d/dangling").c_str());
-    ::symlink("loop", tree.Path("d/loop").c_str());
+    ASSERT_EQ(::symlink("sub/b", tree.Path("d/in").c_str()), 0);
+    ASSERT_EQ(::symlink("sub", tree.Path("d/folder-link").c_str()), 0);
+    ASSERT_EQ(::symlink("../a", tree.Path("d/sub/up-a").c_str()), 0);  // up, and still inside
+    ASSERT_EQ(::symlink("../secret", tree.Path("d/out").c_str()), 0);
+    ASSERT_EQ(::symlink("sub/../../secret", tree.Path("d/deep-out").c_str()), 0);
+    ASSERT_EQ(::symlink(tree.Path("d/a").c_str(), tree.Path("d/absolute").c_str()), 0);  // inside, but absolute
+    ASSERT_EQ(::symlink("nowhere", tree.Path("d/dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", tree.Path("d/loop").c_str()), 0);
     ::mkfifo(tree.Path("d/fifo").c_str(), 0644);
     const struct
     {

@@ -25,7 +25,9 @@ TEST(ReadAheadMemory, AWorkerThatCannotAllocateLeavesTheFilesToTheReader)
     std::vector<std::string> contents;
     for (int i = 0; i < 40; ++i) {
         contents.push_back(std::string(200000 + i, static_cast<char>('a' + i % 26)));
-        files.AddTail(tree.Write("f" + std::to_string(i), contents.back()).c_str());
+        std::string name = "f";  // appended to: GCC 12 takes "f" + std::string&& for an overlapping copy
+        name += std::to_string(i);
+        files.AddTail(tree.Write(name, contents.back()).c_str());
     }
     g_reader = std::this_thread::get_id();
     g_failAllocation = FailsOnOtherThreads;

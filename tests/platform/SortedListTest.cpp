@@ -96,12 +96,19 @@ TEST(SortedList, ItemDataFollowsItsLineThroughTheSort)
     for (const int laterLines : {2000, 40000}) {
         ListBoxItems items(true);
         std::mt19937 random(5);
+        // A letter and a random number (appended: GCC 12 takes "n" + std::string&& for an
+        // overlapping copy in a Release build).
+        auto randomLine = [&random](char letter) {
+            std::string line(1, letter);
+            line += std::to_string(random() % 100000);
+            return CString(line.c_str());
+        };
         for (int i = 0; i < 500; ++i)
-            items.Add(CString(("n" + std::to_string(random() % 100000)).c_str()));
+            items.Add(randomLine('n'));
         for (int i = 0; i < items.GetCount(); ++i)
             items.SetData(i, word(items.GetAt(i)));
         for (int i = 0; i < laterLines; ++i)
-            items.Add(CString(("x" + std::to_string(random() % 100000)).c_str()));
+            items.Add(randomLine('x'));
         items.Add(CString("a"));  // before every line that has a word
         ASSERT_EQ(items.GetCount(), 500 + laterLines + 1);
         int withWord = 0;

@@ -143,8 +143,11 @@ TEST_F(PagePrinterTest, LongLinesGoOnBelowIndented)
          {{300, std::string(105, 'y')}, {450, std::string(101, 'y')}, {450, std::string(44, 'y')}}},
         {"a path with its value", "/" + a60 + "/" + b60 + " - 1234ABCD",
          {{300, "/" + a60 + "/"}, {450, b60 + " - 1234ABCD"}}},
-        {"a separator too early", "/" + std::string(130, 'c'), {{300, "/" + std::string(104, 'c')}, {450, std::string(26, 'c')}}},
-        {"bold goes on", "*" + std::string(110, 'd'), {{300, std::string(105, 'd')}, {450, std::string(5, 'd')}}, FW_BOLD},
+        // Appended, not "/" + std::string&&, which GCC 12 takes for an overlapping copy at -O3.
+        {"a separator too early", std::string("/").append(130, 'c'),
+         {{300, std::string("/").append(104, 'c')}, {450, std::string(26, 'c')}}},
+        {"bold goes on", std::string("*").append(110, 'd'), {{300, std::string(105, 'd')}, {450, std::string(5, 'd')}},
+         FW_BOLD},
     };
     for (const Case& c : cases) {
         m_recording = DeviceRecording();

@@ -62,7 +62,10 @@ TEXTMETRIC CRecordingDeviceContext::GetTextMetrics()
     return metrics;
 }
 
-int CRecordingDeviceContext::TextWidth(const char*, int length) { return m_recording.charWidth * length; }
+int CRecordingDeviceContext::TextWidth(const char*, int length)
+{
+    return static_cast<int>(m_recording.charWidth) * length;  // a test's width per character
+}
 
 void CRecordingDeviceContext::DrawText(int x, int y, const char* text, int length)
 {

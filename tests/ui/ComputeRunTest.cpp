@@ -223,7 +223,7 @@ TEST_F(ComputeRunTest, AWatcherSeesEachLineUnderTheWaitCursor)
 
     struct Watcher : IListWatcher
     {
-        explicit Watcher(const CRecordingBackend& backend) : backend(backend) {}
+        explicit Watcher(const CRecordingBackend& recording) : backend(recording) {}
         void LinesAdded(const WindowState& list, int first, int count) override
         {
             for (int i = first; i < first + count; ++i) {

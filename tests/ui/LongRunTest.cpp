@@ -98,7 +98,7 @@ TEST_F(LongRunTest, InputDuringTheRunIsDroppedNotCarriedOutAfterIt)
 {
     constexpr int kFiles = 400;
     for (int i = 0; i < kFiles; ++i)
-        m_tree.Write("f" + std::to_string(1000 + i), "x");
+        m_tree.Write(std::string("f").append(std::to_string(1000 + i)), "x");
     Open();
     Select(m_tree.Root());
     Click(IDC_CRC_UNKNOWN);
@@ -371,7 +371,7 @@ TEST_F(LongRunTest, AskingToCloseDuringTheScanStopsItBeforeAnyFileIsRead)
 {
     constexpr int kFolders = 300;
     for (int i = 0; i < kFolders; ++i)
-        m_tree.Write("d" + std::to_string(1000 + i) + "/f", "x");
+        m_tree.Write(std::string("d").append(std::to_string(1000 + i)).append("/f"), "x");
     Open();
     Select(m_tree.Root());
     Click(IDC_CRC_UNKNOWN);

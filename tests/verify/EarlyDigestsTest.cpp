@@ -60,7 +60,8 @@ TEST(EarlyDigests, AValueOnlyForAFileStillAsItWasRead)
     for (const bool onlyInMemory : {false, true}) {
         int n = 0;
         for (const auto& c : cases) {
-            const std::string path = tree.Write((onlyInMemory ? "m" : "f") + std::to_string(n++), contents);
+            const std::string path =
+                tree.Write(std::string(onlyInMemory ? "m" : "f").append(std::to_string(n++)), contents);
             CEarlyDigests early(2, onlyInMemory);
             early.Found(path.c_str());
             // Just written, so in memory either way.
@@ -103,7 +104,7 @@ TEST(EarlyDigests, FollowingTheRunTheThreadsReadAheadOfItsTurn)
     std::vector<std::string> contents;
     for (int i = 0; i < 12; ++i) {
         contents.push_back(std::string(1000 + i, static_cast<char>('a' + i)));
-        files.AddTail(tree.Write("f" + std::to_string(i), contents.back()).c_str());
+        files.AddTail(tree.Write(std::string("f").append(std::to_string(i)), contents.back()).c_str());
     }
     CEarlyDigests early(1, false);
     early.Follow(files);

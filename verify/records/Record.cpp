@@ -86,8 +86,10 @@ std::string FormatRecordHead(std::string_view directory, std::string_view date, 
 std::string FormatRecordFileLine(DWORD crc, std::string_view hash, std::string_view relativePath)
 {
     std::string line = CrcText(crc).GetString();
-    if (!hash.empty())
-        line += " " + HexOfBytes(hash);
+    if (!hash.empty()) {
+        line += ' ';
+        line += HexOfBytes(hash);
+    }
     return line + " " + EscapeResultLine(relativePath) + "\n";
 }
 

@@ -1,14 +1,14 @@
-// CVersionAboutDlg: construction, the title, and the reading of the version record.
-#include "about/VersionAboutDlg.h"
+// CVersionReader: the reading of a file's version record.
+#include "about/VersionReader.h"
 #include "platform/core/MessageCatalogue.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-CVersionAboutDlg::CVersionAboutDlg(LPCTSTR pszFilePath, LPCTSTR pszName, CWnd* pParent)
-    : CDialog(IDD, pParent), m_bLoaded(FALSE), m_szTitle(), m_szFilePath(), m_szPrefix(), m_dwFileFlags(0),
-      m_pVersionData(nullptr), m_szLanguage(), m_bOwnFile(pszFilePath == nullptr)
+CVersionReader::CVersionReader(LPCTSTR pszFilePath)
+    : m_bLoaded(FALSE), m_szFilePath(), m_szPrefix(), m_dwFileFlags(0), m_pVersionData(nullptr), m_szLanguage(),
+      m_bOwnFile(pszFilePath == nullptr)
 {
     if (pszFilePath) {
         // A path that does not fit is not cut: a shorter path would name another file.
@@ -17,21 +17,11 @@ CVersionAboutDlg::CVersionAboutDlg(LPCTSTR pszFilePath, LPCTSTR pszName, CWnd* p
     } else {
         GetModuleFileName(GetModuleHandle(nullptr), m_szFilePath, sizeof m_szFilePath);
     }
-
-    // "About " and the name: the one given, else the file's name without its directory.
-    LPCTSTR name = pszName;
-    if (!name) {
-        const char* slash = std::strrchr(m_szFilePath, '/');
-        name = slash ? slash + 1 : m_szFilePath;
-    }
-    lstrcpyn(m_szTitle, AfxTranslate("About "), sizeof m_szTitle);
-    const std::size_t used = std::strlen(m_szTitle);
-    lstrcpyn(m_szTitle + used, name, static_cast<int>(sizeof m_szTitle - used));
 }
 
-CVersionAboutDlg::~CVersionAboutDlg() { delete[] m_pVersionData; }
+CVersionReader::~CVersionReader() { delete[] m_pVersionData; }
 
-LPCTSTR CVersionAboutDlg::QueryString(LPCTSTR name) const
+LPCTSTR CVersionReader::QueryString(LPCTSTR name) const
 {
     const CString query = CString(m_szPrefix) + name;
     void* pValue = nullptr;
@@ -41,7 +31,7 @@ LPCTSTR CVersionAboutDlg::QueryString(LPCTSTR name) const
     return static_cast<LPCTSTR>(pValue);
 }
 
-BOOL CVersionAboutDlg::ReadVersionInfo()
+BOOL CVersionReader::ReadVersionInfo()
 {
     if (m_bLoaded)
         return TRUE;
@@ -97,19 +87,19 @@ BOOL CVersionAboutDlg::ReadVersionInfo()
     return TRUE;
 }
 
-void CVersionAboutDlg::EnsureLoaded()
+void CVersionReader::EnsureLoaded()
 {
     if (!m_bLoaded)
         m_bLoaded = ReadVersionInfo();
 }
 
-CString CVersionAboutDlg::GetFileVersion()
+CString CVersionReader::GetFileVersion()
 {
     EnsureLoaded();
     return m_strFileVersion;
 }
 
-CString CVersionAboutDlg::GetProductName()
+CString CVersionReader::GetProductName()
 {
     EnsureLoaded();
     return m_strProductName;
