@@ -67,12 +67,15 @@ struct Slot
         kHanded,      // opened out of turn, its bytes not in memory: the reader's at its turn
         kSegmented,   // open, read in segments
         kAwaitFound,  // read while the scan walked, not ended yet
-        kKept,        // read while the scan walked: the reader checks it is still the same
         kDone,
     };
     int index = 0;
     std::string name, display;
     State state = State::kWaiting;
+    // Opened before the reader's turn: at the turn the path must still name the file as it was.
+    bool bOutOfTurn = false;
+    // Bytes read so far by whoever reads it whole, for the reader's progress while it waits.
+    std::atomic<ULONGLONG> nBytesSoFar{0};
     CFileRead result;
     std::unique_ptr<CFile> file;
     std::vector<Segment> segments;
@@ -126,7 +129,13 @@ struct CReadPipeline::State
     void ReadSlot(Slot& slot, CReadProgress* progress, bool outOfTurn, bool worker);
     // Reads `file` whole into `into`; false when out of turn its bytes are not all in memory
     // (the file is then untouched past its start).
-    bool ReadWhole(CFile& file, CFileRead& into, CReadProgress* progress, bool outOfTurn, bool worker);
+    bool ReadWhole(CFile& file, CFileRead& into, CReadProgress* progress, bool outOfTurn, bool worker,
+                   std::atomic<ULONGLONG>* bytesSoFar = nullptr);
+    // The one "still the same file" rule, at the reader's turn, for a file opened before it: the
+    // path names the same file, unchanged since (one stat).
+    static bool StillTheSame(const Slot& slot);
+    // Drops what was read of the slot's file out of turn: the reader reads it at its turn.
+    void ReadAtTheTurn(Slot& slot, std::unique_lock<std::mutex>& lock);
     void ReadSegment(Slot& slot, int index, bool outOfTurn, bool worker);
     void ReadFound(const std::string& path);
     void TakeSegmented(Slot& slot, CReadProgress& progress, std::unique_lock<std::mutex>& lock);
@@ -159,11 +168,13 @@ void CReadPipeline::Found(const CString& path)
     // memory would be opened twice.
     if (s.threads.empty() || s.sizing.bOnlyInMemory)
         return;
-    {
+    try {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.following || s.found.size() >= kMaxFound || s.kept.size() >= kMaxKept)
             return;
         s.found.emplace_back(path.View());
+    } catch (const std::bad_alloc&) {
+        return;  // read at its turn
     }
     s.work.notify_one();
 }
@@ -224,7 +235,8 @@ void CReadPipeline::State::Fill(int upTo)
         if (!kept.empty()) {
             if (const auto it = kept.find(slot->name); it != kept.end()) {
                 slot->result = std::move(it->second);
-                slot->state = Slot::State::kKept;
+                slot->bOutOfTurn = true;
+                slot->state = Slot::State::kDone;
                 kept.erase(it);
             }
         }
@@ -280,6 +292,12 @@ void CReadPipeline::State::Work()
             if (!lock.owns_lock())
                 lock.lock();
             return;
+        } catch (const std::bad_alloc&) {
+            // Memory is short: this worker stops, and leaves its files to the others and the
+            // reader (what it had claimed it gave back).
+            if (!lock.owns_lock())
+                lock.lock();
+            return;
         }
         work.wait(lock);
     }
@@ -288,11 +306,12 @@ void CReadPipeline::State::Work()
 // Opens the slot's file and reads it, or leaves it in segments or to the reader.
 void CReadPipeline::State::ReadSlot(Slot& slot, CReadProgress* progress, bool outOfTurn, bool worker)
 {
-    auto file = std::make_unique<CFile>();
+    std::unique_ptr<CFile> file;
     CFileRead result;
-    CFileException error;
-    bool opened;
+    bool opened = false;
     try {
+        file = std::make_unique<CFile>();
+        CFileException error;
         if (beneath) {
             const int fd = beneath->OpenFile(slot.name.c_str());
             if (fd < 0) {
@@ -308,6 +327,10 @@ void CReadPipeline::State::ReadSlot(Slot& slot, CReadProgress* progress, bool ou
         }
         if (!opened && !result.error)
             result.error = error;
+        if (outOfTurn) {
+            std::lock_guard<std::mutex> lock(mutex);
+            slot.bOutOfTurn = true;
+        }
         if (opened) {
             result.bOpened = true;
             result.identity = file->GetIdentityAtOpen();
@@ -335,7 +358,7 @@ void CReadPipeline::State::ReadSlot(Slot& slot, CReadProgress* progress, bool ou
             work.notify_all();
             return;
         }
-        if (opened && !ReadWhole(*file, result, progress, outOfTurn, worker)) {
+        if (opened && !ReadWhole(*file, result, progress, outOfTurn, worker, outOfTurn ? &slot.nBytesSoFar : nullptr)) {
             // Its bytes must come from the device: the reader's at its turn, the lease let go.
             file->PauseUntilRead();
             std::lock_guard<std::mutex> lock(mutex);
@@ -350,7 +373,7 @@ void CReadPipeline::State::ReadSlot(Slot& slot, CReadProgress* progress, bool ou
         // Memory is short out of turn: the reader reads the file at its turn, and meets the
         // shortage if it must.
         std::lock_guard<std::mutex> lock(mutex);
-        if (file && file->GetIdentityAtOpen().ino != 0 && !result.error) {
+        if (opened && file && !result.error && !result.bSameAsEarlier) {
             file->PauseUntilRead();
             slot.file = std::move(file);
             slot.state = Slot::State::kHanded;
@@ -364,7 +387,8 @@ void CReadPipeline::State::ReadSlot(Slot& slot, CReadProgress* progress, bool ou
     slot.state = Slot::State::kDone;
 }
 
-bool CReadPipeline::State::ReadWhole(CFile& file, CFileRead& into, CReadProgress* progress, bool outOfTurn, bool worker)
+bool CReadPipeline::State::ReadWhole(CFile& file, CFileRead& into, CReadProgress* progress, bool outOfTurn, bool worker,
+                                     std::atomic<ULONGLONG>* bytesSoFar)
 {
     // Each thread its own buffer.
     thread_local unsigned char buffer[kChunk];
@@ -399,6 +423,8 @@ bool CReadPipeline::State::ReadWhole(CFile& file, CFileRead& into, CReadProgress
                 length += n;
                 if (progress)
                     progress->OnBytes(n);
+                if (bytesSoFar)
+                    bytesSoFar->store(length, std::memory_order_relaxed);
             }
             into.dwOwnCrc = crc.m_dwCrc;
             into.nLength = length;
@@ -421,6 +447,8 @@ bool CReadPipeline::State::ReadWhole(CFile& file, CFileRead& into, CReadProgress
             if (again) {
                 if (progress)
                     progress->OnReadAgain();
+                if (bytesSoFar)
+                    bytesSoFar->store(0, std::memory_order_relaxed);
                 continue;
             }
             into.error = error;
@@ -539,7 +567,8 @@ void CReadPipeline::State::ReadFound(const std::string& path)
         Slot& slot = *waiting->second;
         if (keep) {
             slot.result = std::move(result);
-            slot.state = Slot::State::kKept;
+            slot.bOutOfTurn = true;
+            slot.state = Slot::State::kDone;
         } else {
             slot.state = Slot::State::kWaiting;
         }
@@ -645,6 +674,32 @@ void CReadPipeline::State::TakeSegmented(Slot& slot, CReadProgress& progress, st
     slot.state = Slot::State::kDone;
 }
 
+bool CReadPipeline::State::StillTheSame(const Slot& slot)
+{
+    if (!slot.result.bOpened || slot.result.error)
+        return false;  // an error met ahead is met again at the turn, as one reader meets it
+    const std::optional<CFileIdentity> now = CFileIdentity::OfPath(slot.name.c_str());
+    return now && *now == slot.result.identity;
+}
+
+void CReadPipeline::State::ReadAtTheTurn(Slot& slot, std::unique_lock<std::mutex>& lock)
+{
+    slot.bSegmentsFailed = true;  // no one starts another segment
+    while (slot.nSegmentsReading > 0)
+        done.wait(lock);
+    if (slot.file)
+        slot.file->Abort();
+    slot.file.reset();
+    slot.segments.clear();
+    slot.nCombined = 0;
+    slot.nCombinedBytes = 0;
+    slot.bSegmentsFailed = false;
+    slot.result = CFileRead();
+    slot.bOutOfTurn = false;
+    slot.nBytesSoFar = 0;
+    slot.state = Slot::State::kWaiting;
+}
+
 CFileRead CReadPipeline::Take(CReadProgress& progress)
 {
     State& s = *m_state;
@@ -654,14 +709,29 @@ CFileRead CReadPipeline::Take(CReadProgress& progress)
         throw std::logic_error("CReadPipeline::Take past the end of the list");
     const SlotPtr slot = s.window.front();
     bool told = false;  // the bytes were told as they were read
+    ULONGLONG toldSoFar = 0;  // of a file a worker reads whole
     std::unique_lock<std::mutex> lock(s.mutex);
     for (;;) {
+        if (slot->bOutOfTurn && !s.beneath &&
+            (slot->state == Slot::State::kDone || slot->state == Slot::State::kSegmented)) {
+            lock.unlock();
+            const bool same = State::StillTheSame(*slot);
+            lock.lock();
+            slot->bOutOfTurn = false;
+            if (!same) {
+                if (toldSoFar > 0)
+                    progress.OnReadAgain();
+                toldSoFar = 0;
+                s.ReadAtTheTurn(*slot, lock);
+                continue;
+            }
+        }
         switch (slot->state) {
         case Slot::State::kDone: {
             s.window.pop_front();
             lock.unlock();
-            if (!told && slot->result.nLength > 0 && !slot->result.error)
-                progress.OnBytes(slot->result.nLength);
+            if (!told && slot->result.nLength > toldSoFar && !slot->result.error)
+                progress.OnBytes(slot->result.nLength - toldSoFar);
             return std::move(slot->result);
         }
         case Slot::State::kWaiting:
@@ -688,20 +758,6 @@ CFileRead CReadPipeline::Take(CReadProgress& progress)
             slot->state = Slot::State::kDone;
             break;
         }
-        case Slot::State::kKept: {
-            lock.unlock();
-            // The one "still the same file" rule: the path names the file as it was read.
-            const std::optional<CFileIdentity> now = CFileIdentity::OfPath(slot->name.c_str());
-            const bool same = now && *now == slot->result.identity;
-            lock.lock();
-            if (same) {
-                slot->state = Slot::State::kDone;
-            } else {
-                slot->result = CFileRead();
-                slot->state = Slot::State::kWaiting;
-            }
-            break;
-        }
         case Slot::State::kSegmented:
             told = true;
             s.TakeSegmented(*slot, progress, lock);
@@ -715,8 +771,19 @@ CFileRead CReadPipeline::Take(CReadProgress& progress)
                 lock.lock();
                 break;
             }
-            if (!s.HelpWithSegments(lock, nullptr, true, false))
+            if (!s.HelpWithSegments(lock, nullptr, true, false)) {
                 s.WaitAWhile(lock);
+                // The bytes a worker has read of the file at the turn so far.
+                const ULONGLONG soFar = slot->nBytesSoFar.load(std::memory_order_relaxed);
+                if (soFar < toldSoFar) {
+                    progress.OnReadAgain();
+                    toldSoFar = 0;
+                }
+                if (soFar > toldSoFar) {
+                    progress.OnBytes(soFar - toldSoFar);
+                    toldSoFar = soFar;
+                }
+            }
             break;
         }
     }

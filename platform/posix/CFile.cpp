@@ -131,7 +131,37 @@ bool CFile::TakeStateUnderLease(int& cause, int& osError)
         return false;
     }
     m_atOpen = CFileIdentity(st);
+    // Without a lease, a file written just now may still be being written (a writer's call
+    // stamps the times when it starts): it is read once it has been still for kStillFor.
+    for (int look = 0; m_bCheckChanges && !m_bLeased && look < kReadsAgain && ChangedLately(); ++look) {
+        WaitUntilStill();
+        m_readStart = Now();
+        if (::fstat(m_fd, &st) != 0) {
+            osError = errno;
+            cause = CFileException::OsErrorToCause(osError);
+            return false;
+        }
+        m_atOpen = CFileIdentity(st);
+    }
     return true;
+}
+
+bool CFile::ChangedLately() const
+{
+    return Milliseconds(m_atOpen.changeTime) >= Milliseconds(m_readStart) - kStillForMilliseconds;
+}
+
+void CFile::WaitUntilStill() const
+{
+    // Until the last change is kStillFor past, a little beyond, as the change time comes from a
+    // clock that may lag the one read here by a tick.
+    const long long until = Milliseconds(m_atOpen.changeTime) + kStillForMilliseconds + 10;
+    for (long long now = Milliseconds(Now()); now < until; now = Milliseconds(Now())) {
+        AfxLongWorkStep();
+        const long long wait = std::min<long long>(until - now, 50);
+        const timespec pause{0, static_cast<long>(wait * 1000000)};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 UINT CFile::Read(void* buffer, UINT count)
@@ -221,7 +251,7 @@ void CFile::CheckUnchanged(bool atEnd)
         // Without a lease the times are all there is, and a writer's call stamps them when it
         // starts: bytes it was still copying look unchanged at both looks. A file written that
         // shortly before the read, or during it, is not taken as it was read.
-        if (Milliseconds(m_atOpen.changeTime) >= Milliseconds(m_readStart) - kStillForMilliseconds)
+        if (ChangedLately())
             return Changed(true);
     }
     if (m_bLeased) {
@@ -248,15 +278,8 @@ bool CFile::ReadAgainWhenStill()
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         return false;
-    // Until the last change is kStillFor past, a little beyond, as the change time comes from a
-    // clock that may lag the one read here by a tick.
-    const long long until = Milliseconds(st.st_ctim) + kStillForMilliseconds + 10;
-    for (long long now = Milliseconds(Now()); now < until; now = Milliseconds(Now())) {
-        AfxLongWorkStep();
-        const long long wait = std::min<long long>(until - now, 50);
-        const timespec pause{0, static_cast<long>(wait * 1000000)};
-        ::nanosleep(&pause, nullptr);
-    }
+    m_atOpen = CFileIdentity(st);
+    WaitUntilStill();
     ReadFromStart();
     return true;
 }

@@ -12,9 +12,10 @@
 // throughout (none could be had, or the process was stopped meanwhile), Read checks what it
 // can: more bytes than the file had at the open, fewer by the end, or a size, change or
 // modification time that moved by the end throw fileChanged too, at once when the bytes run
-// over; and so does a change time within kStillFor of the read's start or later, since a writer's
-// call stamps the times when it starts and then copies: such a file may be read again once it
-// has been still that long (ReadAgainWhenStill).
+// over. And since a writer's call stamps the times when it starts and then copies, a file whose
+// change time is within kStillFor of the read's start is first waited for until it has been
+// still that long, and one changed later than that by the end throws fileChanged too: it may be
+// read again once it has been still (ReadAgainWhenStill).
 //
 // Threads: one CFile is used by one thread at a time, except ReadAt, which may run on several
 // at once.
@@ -102,6 +103,9 @@ private:
     // The lease, then size and times; the open's refusals as a cause and errno.
     bool TakeStateUnderLease(int& cause, int& osError);
     std::optional<UINT> ReadFromFile(void* buffer, UINT count, int flags);
+    // Without a lease: the change time within kStillFor of the read's start, or later.
+    bool ChangedLately() const;
+    void WaitUntilStill() const;
     void CheckUnchanged(bool atEnd);
     void Changed(bool mayReadAgain);
 

@@ -4,7 +4,7 @@
 // being read and keeps the window and its lines, and asking to close the window, which stops
 // the run at the next chunk (or the next folder of the scan) and then closes it.
 #include "tests/ui/MainWindowFixture.h"
-#include "verify/SegmentedDigest.h"
+#include "verify/ReadPipeline.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -36,7 +36,7 @@ void QueueKey(QWidget* anyInWindow, int key, Qt::KeyboardModifiers modifiers = Q
 
 // What may be read after a stop is asked for: the run's next chunk, and what a helper reading
 // segments of a long file beside it reads meanwhile, at most the segments within its reach.
-constexpr ULONGLONG kReadAfterStop = 32768u + CSegmentedDigest::kSegmentsAhead * CSegmentedDigest::kSegmentLength;
+constexpr ULONGLONG kReadAfterStop = 32768u + CReadPipeline::kSegmentsAhead * CReadPipeline::kSegment;
 
 void QueueClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
 {
