@@ -166,7 +166,9 @@ TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
         Open();
         Select(m_tree.Root());
         Click(IDC_FILE_BY_FILE);
-        RunAndDuring(1 << 20, c.ask);
+        // Asked once the run reads the long file: workers may have read a MiB of it before the
+        // run has shown the first file's line.
+        RunAndDuring(1 << 20, c.ask, [this] { return State(IDC_PROGRESS)->text.Find("b-big") >= 0; });
 
         EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
         // Stopped at the next chunk once the request was seen, far from the end of the file. The
@@ -345,7 +347,7 @@ TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
                 escapeAt(*c.duringStop);
             seen = true;
         };
-        RunAndDuring(1 << 20, [&] { escapeAt(pressed); });
+        RunAndDuring(1 << 20, [&] { escapeAt(pressed); }, [this] { return !ShownLines().empty(); });
         m_backend->onStopSeen = nullptr;
         ASSERT_TRUE(seen) << c.name;
         QCoreApplication::processEvents();
