@@ -18,7 +18,6 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -547,7 +546,7 @@ void CReadPipeline::State::ReadFound(const std::string& path)
     bool keep = false;
     // Only short regular files: a long one is read in segments at its turn, and opened then.
     const std::optional<CFileIdentity> look = CFileIdentity::OfPath(path.c_str());
-    if (look && S_ISREG(look->mode) && static_cast<ULONGLONG>(look->size) <= kShortFile) {
+    if (look && look->IsRegularFile() && static_cast<ULONGLONG>(look->size) <= kShortFile) {
         try {
             CFile file;
             if (file.Open(path.c_str(), kOpenFlags)) {
