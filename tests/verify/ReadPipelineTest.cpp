@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -66,6 +68,7 @@ private:
 struct Shown : CRunObserver
 {
     std::function<void(const CString&)> onFilesListed;
+    std::function<void()> onFirstFileDone;
     std::function<void(const CString&)> onFirstBytes;  // of each file
     std::vector<std::string> lines;
     CString current;
@@ -91,6 +94,8 @@ struct Shown : CRunObserver
     }
     void OnFileDone(const CFileDigest& digest) override
     {
+        if (digest.nIndex == 0 && onFirstFileDone)
+            onFirstFileDone();
         char crc[9];
         std::snprintf(crc, sizeof crc, "%08lX", static_cast<unsigned long>(digest.OwnCrc()));
         lines.push_back(std::string(digest.strPath.View()) + " " + crc + " " + std::to_string(digest.nLength));
@@ -129,24 +134,37 @@ TEST(ReadPipeline, EveryJobsCountGivesOneReadersLinesAndOpensEachFileOnce)
     {
         const char* name;
         std::function<void(const CString&)> afterScan, atFirstBytes;
+        std::function<void(TempTree&)> afterFirstFile;
         // Files that may be opened twice: read while the scan walked, changed by their turn.
         std::vector<std::string> mayOpenAgain;
     };
     const Case cases[] = {
-        {"unchanged", {}, {}, {}},
-        {"short and long files changed between the scan and their turn",
+        {"unchanged", {}, {}, {}, {}},
+        {"short and long files changed between the scan and the reads",
          [](const CString& path) {
              if (Named(path, "s17") || Named(path, "long-a"))
                  Rewrite(path);
          },
          {},
+         {},
          {"s17"}},
+        {"short and long files changed after workers may have read them, before their turn",
+         {},
+         {},
+         [](TempTree& tree) {
+             // Time for workers to read ahead (the lines must agree whether they did or not).
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+             Rewrite(tree.Path("d/s17").c_str());
+             Rewrite(tree.Path("d/long-b").c_str());
+         },
+         {"s17", "long-b"}},
         {"a long file rewritten while it is read",
          {},
          [](const CString& path) {
              if (Named(path, "long-b"))
                  Rewrite(path);
          },
+         {},
          {}},
     };
     for (const Case& c : cases) {
@@ -171,6 +189,8 @@ TEST(ReadPipeline, EveryJobsCountGivesOneReadersLinesAndOpensEachFileOnce)
             Shown observer;
             observer.onFilesListed = c.afterScan;
             observer.onFirstBytes = c.atFirstBytes;
+            if (c.afterFirstFile)
+                observer.onFirstFileDone = [&] { c.afterFirstFile(tree); };
             const CRunResult result = CComputeRun(settings, observer).Run();
             for (std::string& line : observer.lines)  // the same names in every run
                 for (std::size_t at; (at = line.find(tree.Root())) != std::string::npos;)
