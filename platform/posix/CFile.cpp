@@ -254,11 +254,8 @@ void CFile::CheckUnchanged(bool atEnd)
         if (ChangedLately())
             return Changed(true);
     }
-    if (m_bLeased) {
-        // Read whole: a writer waits no longer.
-        quenvik::posix::DropReadLease(m_fd);
-        m_bLeased = false;
-    }
+    // Read whole: the lease goes with the close that follows (one call less than letting it go
+    // first).
 }
 
 void CFile::Changed(bool mayReadAgain)

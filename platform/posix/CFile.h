@@ -6,16 +6,16 @@
 //
 // Unless opened with shareDenyNone, a file may not change while it is read. Where the process
 // may take a read lease (ReadLease.h) the open takes one, before it takes the size and times,
-// and lets it go once the end has been checked: a file someone has open for writing is refused
-// as a sharing violation, and a lease broken by a writer's open or a truncation before the end
-// has been read throws CFileException::fileChanged naming the file. Without a lease that held
-// throughout (none could be had, or the process was stopped meanwhile), Read checks what it
-// can: more bytes than the file had at the open, fewer by the end, or a size, change or
-// modification time that moved by the end throw fileChanged too, at once when the bytes run
-// over. And since a writer's call stamps the times when it starts and then copies, a file whose
-// change time is within kStillFor of the read's start is first waited for until it has been
-// still that long, and one changed later than that by the end throws fileChanged too: it may be
-// read again once it has been still (ReadAgainWhenStill).
+// and lets it go with the close that follows the end's check: a file someone has open for
+// writing is refused as a sharing violation, and a lease broken by a writer's open or a
+// truncation before the end has been read throws CFileException::fileChanged naming the file.
+// Without a lease that held throughout (none could be had, or the process was stopped
+// meanwhile), Read checks what it can: more bytes than the file had at the open, fewer by the
+// end, or a size, change or modification time that moved by the end throw fileChanged too, at
+// once when the bytes run over. And since a writer's call stamps the times when it starts and
+// then copies, a file whose change time is within kStillFor of the read's start is first
+// waited for until it has been still that long, and one changed later than that by the end
+// throws fileChanged too: it may be read again once it has been still (ReadAgainWhenStill).
 //
 // Threads: one CFile is used by one thread at a time, except ReadAt, which may run on several
 // at once.

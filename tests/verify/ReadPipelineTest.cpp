@@ -2,6 +2,7 @@
 // the end that one reader going through the sorted list gives, and opens each file once. The
 // opens are counted by the kernel (inotify), not by the program.
 #include "crc/Crc32.h"
+#include "tests/support/AnotherWriter.h"
 #include "tests/support/TempTree.h"
 #include "verify/ComputeRun.h"
 #include "verify/ReadPipeline.h"
@@ -109,17 +110,24 @@ struct Shown : CRunObserver
 // The writers' own opens, by name.
 std::map<std::string, int> g_rewrites;
 
-// The same length, other bytes: a writer that keeps the size.
+// The same length, other bytes: a writer that keeps the size (on a thread of its own, as the run
+// may hold the file under a lease).
 void Rewrite(const CString& path)
 {
     const std::string_view name = path.View();
     ++g_rewrites[std::string(name.substr(name.rfind('/') + 1))];
-    const int fd = ::open(path.GetString(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    const std::string other(static_cast<std::size_t>(std::min<off_t>(size, 4096)), 'R');
-    ASSERT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
-    ::close(fd);
+    const std::string file(name);
+    bool written = false;
+    RunAsAnotherWriter([&] {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        const std::string other(static_cast<std::size_t>(std::min<off_t>(size, 4096)), 'R');
+        written = ::pwrite(fd, other.data(), other.size(), 0) == static_cast<ssize_t>(other.size());
+        ::close(fd);
+    });
+    ASSERT_TRUE(written) << file;
 }
 
 bool Named(const CString& path, const char* name)
