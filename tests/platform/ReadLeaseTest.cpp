@@ -107,6 +107,11 @@ TEST(ReadLease, AHostsOwnSigioHandlerIsLeftAlone)
 // is held.
 TEST(ReadLease, AStoppedHolderLetsItsWritersGoAndKnowsItOnContinuing)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer the holder never stops: its wrapper of the handler does not carry out
+    // the default action of the SIGTSTP the handler raises again (the other passes run this).
+    GTEST_SKIP() << "a re-raised SIGTSTP does not stop a process under ThreadSanitizer";
+#endif
     TempTree tree;
     const std::string path = tree.Write("f", "contents");
     int toParent[2], toChild[2];
