@@ -28,19 +28,17 @@ DWORD CCrc32::Update(const unsigned char* data, int length)
     return m_dwCrc;
 }
 
-DWORD CCrc32::UpdateFile(const char* path) { return UpdateFile(path, nullptr, nullptr); }
-
-DWORD CCrc32::UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestListener* listener)
+DWORD CCrc32::UpdateFile(const char* path)
 {
-    CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, readAhead);
-    UpdateFromFile(file, listener);
+    CFile file(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary);
+    UpdateFromFile(file, nullptr);
     file.Close();
     return m_dwCrc;
 }
 
 DWORD CCrc32::UpdateFromFile(CFile& file, CDigestListener* listener)
 {
-    // Each thread its own buffer: threads that read ahead for a run digest files too.
+    // Each thread its own buffer.
     thread_local unsigned char buffer[kChunkSize];
     // Only a read that returns nothing ends the file; a short read does not.
     for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) {

@@ -6,7 +6,6 @@
 #include "platform/posix/CFileException.h"
 
 class CFile;
-class CFileReadPlan;
 
 // Told of each chunk of a file as the digest feeds it, with its bytes, so that other digests of
 // the file need no read of their own.
@@ -27,11 +26,9 @@ public:
     // Feeds `length` bytes; a length of zero or less changes nothing.
     DWORD Update(const unsigned char* data, int length);
     // Feeds the whole file, continuing from the register as it stands. Throws CFileException
-    // (naming the path when the open fails, no name when a read fails).
+    // (naming the path when the open fails, no name when a read fails). A run, a compare and a
+    // checksum check read through their read pipeline (verify/ReadPipeline.h) instead.
     DWORD UpdateFile(const char* path);
-    // The same, opening the file with the run's read-ahead plan (which may hold its bytes
-    // already) and telling `listener` of every chunk; either may be null.
-    DWORD UpdateFile(const char* path, CFileReadPlan* readAhead, CDigestListener* listener);
     // Feeds the rest of a file opened by the caller, to its end.
     DWORD UpdateFromFile(CFile& file, CDigestListener* listener);
     // The register as eight upper-case hexadecimal digits, in a buffer shared by all

@@ -8,7 +8,6 @@
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CDialog.h"
 #include "platform/posix/CFile.h"
-#include "platform/posix/CFileReadPlan.h"
 #include "platform/posix/CFileException.h"
 #include "platform/posix/CFileFind.h"
 #include "platform/posix/CTreeFind.h"

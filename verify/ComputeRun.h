@@ -6,8 +6,8 @@
 // A file that cannot be read whole stops the run there (as the window's run always did) unless
 // the run goes on after errors (a compare). A stop the user asks for (CUserException from the
 // file layer's long-work step) ends it too. Other exceptions (memory exhausted) leave the run to
-// its caller. While the run reads, a read-ahead plan of its own lets the device fetch the next
-// files; what the run sees is what reading one file after another gives.
+// its caller. Its files are read through its read pipeline (ReadPipeline.h), whose workers read
+// ahead of it; what the run sees is what reading one file after another gives.
 #include "verify/RunObserver.h"
 #include "verify/RunResult.h"
 #include "verify/TreeScan.h"
@@ -16,10 +16,8 @@
 #include <optional>
 
 class CCrc32;
-class CEarlyDigests;
-class CFileReadPlan;
 class CLengthCounter;
-class CSegmentedDigest;
+class CReadPipeline;
 
 struct CRunSettings
 {
@@ -47,7 +45,7 @@ public:
     ~CComputeRun();
 
     // The scan of the directory into `files`, told to `scanObserver`. While it walks, the
-    // files it finds start being read (EarlyDigests.h), unless the run reads one file after
+    // files it finds start being read (ReadPipeline.h), unless the run reads one file after
     // another.
     CTreeScan Scan(CStringList& files, CRunObserver& scanObserver);
     // Reads `files` (a scan's list) in order through `crc`, which is reset first and in File by
@@ -57,15 +55,13 @@ public:
     CRunResult Run();
 
 private:
-    class ChunkListener;
+    class BytesListener;
     class ScanForwarder;
-    void ReadOne(int index, const CString& path, CCrc32& crc, CRunResult& result, CRunProgress& progress,
-                 CFileReadPlan& readAhead, CLengthCounter* lengths, CMessageDigest* hash, CSegmentedDigest* segmented);
     void FileDone(const CFileDigest& digest, CCrc32& crc, CRunResult& result, CRunProgress& progress,
                   CLengthCounter* lengths);
 
     const CRunSettings& m_settings;
     CRunObserver& m_observer;
     // From the scan to the end of the reading.
-    std::unique_ptr<CEarlyDigests> m_early;
+    std::unique_ptr<CReadPipeline> m_pipeline;
 };

@@ -12,7 +12,8 @@
 class CLengthCounter
 {
 public:
-    // `files` must stay unchanged until the counter is gone.
+    // `files` must stay unchanged until the counter is gone: its thread reads the run's strings
+    // (the one use CString.h allows another thread), and never copies them.
     explicit CLengthCounter(const CStringList& files);
     // Stops at the next file and waits for the thread.
     ~CLengthCounter();

@@ -2,9 +2,11 @@
 // Byte string with shared, copy-on-write storage: copies are cheap, so a path held by the sorter
 // and by the file list is stored once. Texts are UTF-8 on this system; lengths count bytes.
 // Not thread-safe: a string belongs to one thread. The one exception the program relies on: while
-// a run's thread keeps a list of paths unchanged, the run's worker threads read those strings
-// (GetString, View, GetLength), and never copy, assign or change them: a copy of a string counts
-// its sharers in a field of the bytes' header that is not atomic.
+// a run's thread keeps its list of paths unchanged, the thread that counts the files' lengths for
+// progress (verify/LengthCounter.h) reads those strings (GetString, View, GetLength), and never
+// copies, assigns or changes them: a copy of a string counts its sharers in a field of the bytes'
+// header that is not atomic. The read pipeline's workers get copies of their own
+// (verify/ReadPipeline.h) and touch no CString of the run.
 #include "platform/core/WinTypes.h"
 
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "platform/posix/CFile.h"
 
-#include "platform/posix/CFileReadPlan.h"
 #include "platform/posix/LongPath.h"
 #include "platform/posix/ReadLease.h"
 #include "platform/core/LongWork.h"
@@ -16,53 +15,44 @@
 #include <unistd.h>
 
 namespace {
-// Atomic: threads that read ahead for a run read through CFile too.
+// Atomic: the read pipeline's workers read through CFile too.
 std::atomic<ULONGLONG> g_bytesRead{0};
 constexpr off_t kSequentialHintSize = 128 * 1024;
 // A broken lease is noticed within this many bytes, so that a writer waits no longer than that.
 constexpr ULONGLONG kLeaseCheckBytes = 1 << 20;
+
+timespec Now()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
 }
+
+long long Milliseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+}  // namespace
 
 CFile::CFile() = default;
 
-CFile::CFile(LPCTSTR fileName, UINT openFlags, CFileReadPlan* readAhead)
+CFile::CFile(LPCTSTR fileName, UINT openFlags)
 {
     CFileException error;
-    if (!Open(fileName, openFlags, &error, readAhead))
+    if (!Open(fileName, openFlags, &error))
         throw error;
 }
 
 CFile::~CFile() { Abort(); }
 
-BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error, CFileReadPlan* readAhead)
+BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 {
     Abort();
-    const bool locking = (openFlags & 0x0070) != shareDenyNone;
-    std::optional<std::vector<char>> contents;
-    if (readAhead)
-        contents = readAhead->NoteOpen(fileName, locking);
-    if (contents) {
-        // Read ahead as this open would have read it, and unchanged since.
-        m_bReadAhead = true;
-        m_readAhead = std::move(*contents);
-        m_strFileName = fileName;
-        m_bCheckChanges = false;
-        m_atOpen = CFileIdentity();
-        m_atOpen.size = static_cast<off_t>(m_readAhead.size());
-        m_nBytesRead = 0;
-        return TRUE;
-    }
-    auto fail = [&](int cause, LONG osError) {
-        if (error)
-            *error = CFileException(cause, osError, fileName);
-        return FALSE;
-    };
-
     // O_NONBLOCK: a FIFO or device that appeared after the scan must not hang the open.
     const int fd = quenvik::posix::OpenAnyLength(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return fail(CFileException::OsErrorToCause(errno), errno);
-    return OpenDescriptor(fd, fileName, locking, error);
+    if (fd < 0) {
+        if (error)
+            *error = CFileException(CFileException::OsErrorToCause(errno), errno, fileName);
+        return FALSE;
+    }
+    return OpenDescriptor(fd, fileName, (openFlags & 0x0070) != shareDenyNone, error);
 }
 
 BOOL CFile::Attach(int fd, LPCTSTR fileName, UINT openFlags, CFileException* error)
@@ -74,60 +64,104 @@ BOOL CFile::Attach(int fd, LPCTSTR fileName, UINT openFlags, CFileException* err
 // The checks of an open, on the descriptor just opened.
 BOOL CFile::OpenDescriptor(int fd, LPCTSTR fileName, bool locking, CFileException* error)
 {
-    auto fail = [&](int cause, LONG osError) {
+    m_fd = fd;
+    m_strFileName = fileName;
+    m_bCheckChanges = locking;
+    m_nReadsAgain = 0;
+    int cause = 0, osError = 0;
+    if (!TakeStateUnderLease(cause, osError)) {
+        Abort();
         if (error)
             *error = CFileException(cause, osError, fileName);
         return FALSE;
-    };
-    // The lease before the size and times: from here on a writer cannot go unnoticed.
-    bool leased = false;
-    if (locking) {
-        switch (quenvik::posix::TakeReadLease(fd)) {
-        case quenvik::posix::ReadLease::kHeld:
-            leased = true;
-            break;
-        case quenvik::posix::ReadLease::kWriterOpen:
-            // Open for writing elsewhere: its bytes may be changing as they are read.
-            ::close(fd);
-            return fail(CFileException::sharingViolation, EAGAIN);
-        case quenvik::posix::ReadLease::kUnavailable:
-            break;
-        }
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        quenvik::posix::CloseLeasedFile(fd);
-        return fail(CFileException::OsErrorToCause(e), e);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        // Only regular files have contents to verify; the message says what is there instead.
-        quenvik::posix::CloseLeasedFile(fd);
-        return fail(CFileException::NotRegularFileCause(st.st_mode), S_ISDIR(st.st_mode) ? EISDIR : EACCES);
     }
     if (locking) {
         while (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
             const int e = errno;
-            quenvik::posix::CloseLeasedFile(fd);
-            return fail(e == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::OsErrorToCause(e), e);
+            Abort();
+            if (error)
+                *error = CFileException(e == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::OsErrorToCause(e), e,
+                                        fileName);
+            return FALSE;
         }
     }
     // A larger read-ahead pays only for files longer than the kernel's first read-ahead window;
     // for a small file the hint is one more system call and nothing else.
-    if (st.st_size > kSequentialHintSize)
+    if (m_atOpen.size > kSequentialHintSize)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    m_fd = fd;
-    m_strFileName = fileName;
-    m_bCheckChanges = locking;
-    m_atOpen = CFileIdentity(st);
-    m_bLeased = leased;
+    return TRUE;
+}
+
+bool CFile::TakeStateUnderLease(int& cause, int& osError)
+{
+    m_readStart = Now();
+    m_bLeased = false;
     m_nLeaseCheckedAt = 0;
     m_nBytesRead = 0;
     m_bEndConfirmed = false;
-    m_bCallerLooksLater = false;
-    return TRUE;
+    m_bMayReadAgain = false;
+    // The lease before the size and times: from here on a writer cannot go unnoticed.
+    if (m_bCheckChanges) {
+        m_nLeaseStops = quenvik::posix::ReadLeaseStops();
+        switch (quenvik::posix::TakeReadLease(m_fd)) {
+        case quenvik::posix::ReadLease::kHeld:
+            m_bLeased = true;
+            break;
+        case quenvik::posix::ReadLease::kWriterOpen:
+            // Open for writing elsewhere: its bytes may be changing as they are read.
+            cause = CFileException::sharingViolation;
+            osError = EAGAIN;
+            return false;
+        case quenvik::posix::ReadLease::kUnavailable:
+            break;
+        }
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        osError = errno;
+        cause = CFileException::OsErrorToCause(osError);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // Only regular files have contents to verify; the message says what is there instead.
+        cause = CFileException::NotRegularFileCause(st.st_mode);
+        osError = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return false;
+    }
+    m_atOpen = CFileIdentity(st);
+    // Without a lease, a file written just now may still be being written (a writer's call
+    // stamps the times when it starts): it is read once it has been still for kStillFor.
+    for (int look = 0; m_bCheckChanges && !m_bLeased && look < kReadsAgain && ChangedLately(); ++look) {
+        WaitUntilStill();
+        m_readStart = Now();
+        if (::fstat(m_fd, &st) != 0) {
+            osError = errno;
+            cause = CFileException::OsErrorToCause(osError);
+            return false;
+        }
+        m_atOpen = CFileIdentity(st);
+    }
+    return true;
+}
+
+bool CFile::ChangedLately() const
+{
+    return Milliseconds(m_atOpen.changeTime) >= Milliseconds(m_readStart) - kStillForMilliseconds;
+}
+
+void CFile::WaitUntilStill() const
+{
+    // Until the last change is kStillFor past, a little beyond, as the change time comes from a
+    // clock that may lag the one read here by a tick.
+    const long long until = Milliseconds(m_atOpen.changeTime) + kStillForMilliseconds + 10;
+    for (long long now = Milliseconds(Now()); now < until; now = Milliseconds(Now())) {
+        AfxLongWorkStep();
+        const long long wait = std::min<long long>(until - now, 50);
+        const timespec pause{0, static_cast<long>(wait * 1000000)};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 UINT CFile::Read(void* buffer, UINT count)
@@ -143,15 +177,8 @@ std::optional<UINT> CFile::ReadIfInMemory(void* buffer, UINT count) { return Rea
 // memory.
 std::optional<UINT> CFile::ReadFromFile(void* buffer, UINT count, int flags)
 {
-    if (m_fd < 0 && !m_bReadAhead)
+    if (m_fd < 0)
         throw CFileException(CFileException::invalidFile, EBADF);
-    if (m_bReadAhead) {
-        const auto n = static_cast<UINT>(std::min<ULONGLONG>(count, m_readAhead.size() - m_nBytesRead));
-        std::memcpy(buffer, m_readAhead.data() + m_nBytesRead, n);
-        g_bytesRead += n;
-        m_nBytesRead += n;
-        return n;
-    }
     if (m_bEndConfirmed)
         return 0u;
     for (;;) {
@@ -176,7 +203,7 @@ std::optional<UINT> CFile::ReadFromFile(void* buffer, UINT count, int flags)
 
 std::optional<UINT> CFile::ReadAt(void* buffer, UINT count, ULONGLONG offset, bool onlyIfInMemory) const
 {
-    if (!CanReadAt())
+    if (m_fd < 0)
         throw CFileException(CFileException::invalidFile, EBADF);
     for (;;) {
         iovec into{buffer, count};
@@ -205,31 +232,75 @@ void CFile::CheckReadSoFar(ULONGLONG bytes, bool atEnd)
 void CFile::CheckUnchanged(bool atEnd)
 {
     const auto size = static_cast<ULONGLONG>(m_atOpen.size);
-    bool changed = m_nBytesRead > size;  // also stops a file that never ends
-    if (!changed && m_bLeased && (atEnd || m_nBytesRead - m_nLeaseCheckedAt >= kLeaseCheckBytes)) {
+    if (m_nBytesRead > size)
+        return Changed(false);  // also stops a file that never ends
+    // Let go for a stop: the lease proves nothing about the time the process was stopped.
+    const bool leaseThroughout = m_bLeased && quenvik::posix::ReadLeaseStops() == m_nLeaseStops;
+    if (leaseThroughout && (atEnd || m_nBytesRead - m_nLeaseCheckedAt >= kLeaseCheckBytes)) {
         m_nLeaseCheckedAt = m_nBytesRead;
-        changed = !quenvik::posix::ReadLeaseIntact(m_fd);
+        if (!quenvik::posix::ReadLeaseIntact(m_fd))
+            return Changed(false);
     }
-    if (atEnd && !changed) {
-        // A second look, also under a lease: a change of times alone does not break it, and
-        // without one a rewrite that keeps the size within one tick of the file system's clock
-        // is beyond this look.
-        struct stat st;
-        changed = m_nBytesRead != size ||
-                  (!m_bCallerLooksLater && ::fstat(m_fd, &st) == 0 && CFileIdentity(st) != m_atOpen);
+    if (!atEnd)
+        return;
+    // A second look, also under a lease: a change of times alone does not break it.
+    struct stat st;
+    if (m_nBytesRead != size || (::fstat(m_fd, &st) == 0 && CFileIdentity(st) != m_atOpen))
+        return Changed(!leaseThroughout);
+    if (!leaseThroughout) {
+        // Without a lease the times are all there is, and a writer's call stamps them when it
+        // starts: bytes it was still copying look unchanged at both looks. A file written that
+        // shortly before the read, or during it, is not taken as it was read.
+        if (ChangedLately())
+            return Changed(true);
     }
-    if (changed) {
-        if (m_bLeased)
-            quenvik::posix::DropReadLease(m_fd);  // the writer waits no longer
-        m_bLeased = false;
-        throw CFileException(CFileException::fileChanged, 0, m_strFileName);
-    }
+    // Read whole: the lease goes with the close that follows (one call less than letting it go
+    // first).
+}
+
+void CFile::Changed(bool mayReadAgain)
+{
+    if (m_bLeased)
+        quenvik::posix::DropReadLease(m_fd);  // the writer waits no longer
+    m_bLeased = false;
+    m_bMayReadAgain = mayReadAgain;
+    throw CFileException(CFileException::fileChanged, 0, m_strFileName);
+}
+
+bool CFile::ReadAgainWhenStill()
+{
+    if (!m_bMayReadAgain || m_fd < 0 || m_nReadsAgain >= kReadsAgain)
+        return false;
+    ++m_nReadsAgain;
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return false;
+    m_atOpen = CFileIdentity(st);
+    WaitUntilStill();
+    ReadFromStart();
+    return true;
+}
+
+void CFile::PauseUntilRead()
+{
+    if (m_bLeased)
+        quenvik::posix::DropReadLease(m_fd);
+    m_bLeased = false;
+}
+
+void CFile::ReadFromStart()
+{
+    if (m_bLeased)
+        quenvik::posix::DropReadLease(m_fd);
+    int cause = 0, osError = 0;
+    if (!TakeStateUnderLease(cause, osError))
+        throw CFileException(cause, osError, m_strFileName);
+    ::lseek(m_fd, 0, SEEK_SET);
 }
 
 void CFile::Close()
 {
     m_bLeased = false;
-    DropReadAhead();
     if (m_fd >= 0) {
         const int fd = m_fd;
         m_fd = -1;
@@ -241,17 +312,10 @@ void CFile::Close()
 void CFile::Abort()
 {
     m_bLeased = false;
-    DropReadAhead();
     if (m_fd >= 0) {
         quenvik::posix::CloseLeasedFile(m_fd);
         m_fd = -1;
     }
-}
-
-void CFile::DropReadAhead()
-{
-    m_bReadAhead = false;
-    std::vector<char>().swap(m_readAhead);
 }
 
 ULONGLONG CFile::GetTotalBytesRead() { return g_bytesRead; }

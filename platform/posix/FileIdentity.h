@@ -22,6 +22,7 @@ struct CFileIdentity
     // cannot be asked.
     static std::optional<CFileIdentity> OfPath(const char* path);
 
+    bool IsRegularFile() const { return S_ISREG(mode); }
     bool operator==(const CFileIdentity& other) const;
     bool operator!=(const CFileIdentity& other) const { return !(*this == other); }
 };

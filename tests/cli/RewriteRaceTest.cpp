@@ -3,8 +3,9 @@
 // and again. A run may report the file as changed or in use (status 4), but a run that ends
 // with status 0 must show every file's CRC whole. The writer's timestamps move at the start of
 // its call, so a reader that opens the file during the pwrite() and catches up with it sees
-// nothing move: only a lease held through the read can tell. QUENVIK_RACE_RUNS sets the number
-// of runs (default 24) for a longer try by hand.
+// nothing move: only a lease held through the read can tell, or, where no lease can be had (the
+// files of another owner), the look at when the file last changed. QUENVIK_RACE_RUNS sets the
+// number of runs (default 24, and 6 of another user) for a longer try by hand.
 #include "tests/support/ToolRun.h"
 #include "tests/support/TempTree.h"
 
@@ -14,7 +15,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,25 +78,40 @@ TEST(RewriteRace, NoRunEndsWellWithTheCrcOfAPart)
     const ToolRun quiet = Verify("--file-by-file " + d);
     ASSERT_EQ(quiet.status, 0) << quiet.err;
 
+    // Readable by everyone: the same tree, read by another user, who can take no lease on it.
+    ::chmod(tree.Root().c_str(), 0755);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.Root()))
+        ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+    LetEveryoneRunTheTool();
+
     const char* runsSet = std::getenv("QUENVIK_RACE_RUNS");
-    const int runs = runsSet ? std::atoi(runsSet) : 24;
-    const pid_t writer = StartWriter(rewritten);
-    ASSERT_GT(writer, 0);
-    std::map<int, int> statuses;
-    for (int i = 0; i < runs; ++i) {
-        const std::string jobs = i % 2 == 0 ? "--jobs 1 " : "--jobs 8 ";
-        const ToolRun run = Verify("--file-by-file " + jobs + d);
-        ++statuses[run.status];
-        if (run.status == 0)
-            EXPECT_EQ(run.out, quiet.out) << "run " << i << " " << jobs;
-        else
-            EXPECT_EQ(run.status, 4) << run.err;
+    for (const bool unprivileged : {false, true}) {
+        SCOPED_TRACE(unprivileged ? "another user, no lease" : "the owner, under a lease");
+        const int runs = runsSet ? std::atoi(runsSet) : unprivileged ? 6 : 24;
+        const pid_t writer = StartWriter(rewritten);
+        ASSERT_GT(writer, 0);
+        std::map<int, int> statuses;
+        for (int i = 0; i < runs; ++i) {
+            const std::string jobs = i % 2 == 0 ? "--jobs 1 " : "--jobs 8 ";
+            std::optional<ToolRun> run;
+            if (unprivileged)
+                run = VerifyUnprivileged("--file-by-file " + jobs + d);
+            else
+                run = Verify("--file-by-file " + jobs + d);
+            if (!run)
+                break;  // no other user to be here
+            ++statuses[run->status];
+            if (run->status == 0)
+                EXPECT_EQ(run->out, quiet.out) << "run " << i << " " << jobs;
+            else
+                EXPECT_EQ(run->status, 4) << run->err;
+        }
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        for (const auto& [exit, count] : statuses)
+            std::printf("%s: status %d: %d runs of %d\n", unprivileged ? "another user" : "owner", exit, count, runs);
     }
-    ::kill(writer, SIGKILL);
-    int status = 0;
-    ::waitpid(writer, &status, 0);
-    for (const auto& [exit, count] : statuses)
-        std::printf("status %d: %d runs of %d\n", exit, count, runs);
 }
 
 }  // namespace

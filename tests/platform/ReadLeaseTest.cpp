@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -98,6 +99,80 @@ TEST(ReadLease, AHostsOwnSigioHandlerIsLeftAlone)
     TempTree tree;
     const std::string path = tree.Write("f", "x");
     EXPECT_EXIT(TakeALeaseUnderAHostsHandler(path), ::testing::ExitedWithCode(0), "");
+}
+
+// Stopped with Ctrl+Z, a holder lets its leases go, so that a writer need not wait for it; on
+// SIGCONT it takes them again, and knows that they did not hold throughout. The holder is a child
+// process; the writer opens without waiting (O_NONBLOCK), which fails with EAGAIN while the lease
+// is held.
+TEST(ReadLease, AStoppedHolderLetsItsWritersGoAndKnowsItOnContinuing)
+{
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer the holder never stops: its wrapper of the handler does not carry out
+    // the default action of the SIGTSTP the handler raises again (the other passes run this).
+    GTEST_SKIP() << "a re-raised SIGTSTP does not stop a process under ThreadSanitizer";
+#endif
+    TempTree tree;
+    const std::string path = tree.Write("f", "contents");
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe2(toParent, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const unsigned stops = ReadLeaseStops();
+        char state = TakeReadLease(fd) == ReadLease::kHeld ? 'L' : 'U';
+        [[maybe_unused]] ssize_t n = ::write(toParent[1], &state, 1);
+        // Stopped and continued meanwhile. Polled: ThreadSanitizer runs a signal's handler only
+        // between calls, not during a blocking one.
+        ::fcntl(toChild[0], F_SETFL, O_NONBLOCK);
+        while (::read(toChild[0], &state, 1) != 1)
+            ::usleep(1000);
+        state = ReadLeaseHeldSince(fd, stops) ? 'H' : (ReadLeaseIntact(fd) ? 'A' : 'N');
+        n = ::write(toParent[1], &state, 1);
+        std::_Exit(0);
+    }
+    char state = 0;
+    ASSERT_EQ(::read(toParent[0], &state, 1), 1);
+    if (state != 'L') {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        GTEST_SKIP() << "no read lease on this file system";
+    }
+    const int heldOff = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_LT(heldOff, 0);
+    EXPECT_EQ(errno, EAGAIN);
+    if (heldOff >= 0)
+        ::close(heldOff);
+
+    ::kill(child, SIGTSTP);
+    int status = 0;
+    pid_t waited = 0;
+    for (int i = 0; i < 30000 && waited == 0; ++i) {
+        waited = ::waitpid(child, &status, WUNTRACED | WNOHANG);
+        if (waited == 0)
+            ::usleep(1000);
+    }
+    if (waited != child) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        FAIL() << "the holder did not stop on SIGTSTP";
+    }
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(writer, 0) << "a stopped holder still holds its lease";
+    if (writer >= 0)
+        ::close(writer);
+
+    ::kill(child, SIGCONT);
+    ASSERT_EQ(::write(toChild[1], "c", 1), 1);
+    ASSERT_EQ(::read(toParent[0], &state, 1), 1);
+    // Taken again, but not held throughout.
+    EXPECT_EQ(state, 'A');
+    ::waitpid(child, &status, 0);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        ::close(fd);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // being read and keeps the window and its lines, and asking to close the window, which stops
 // the run at the next chunk (or the next folder of the scan) and then closes it.
 #include "tests/ui/MainWindowFixture.h"
-#include "verify/SegmentedDigest.h"
+#include "verify/ReadPipeline.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -36,7 +36,7 @@ void QueueKey(QWidget* anyInWindow, int key, Qt::KeyboardModifiers modifiers = Q
 
 // What may be read after a stop is asked for: the run's next chunk, and what a helper reading
 // segments of a long file beside it reads meanwhile, at most the segments within its reach.
-constexpr ULONGLONG kReadAfterStop = 32768u + CSegmentedDigest::kSegmentsAhead * CSegmentedDigest::kSegmentLength;
+constexpr ULONGLONG kReadAfterStop = 32768u + CReadPipeline::kSegmentsAhead * CReadPipeline::kSegment;
 
 void QueueClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -166,7 +166,9 @@ TEST_F(LongRunTest, AskingToCloseStopsTheRunAtTheNextChunkAndCloses)
         Open();
         Select(m_tree.Root());
         Click(IDC_FILE_BY_FILE);
-        RunAndDuring(1 << 20, c.ask);
+        // Asked once the run reads the long file: workers may have read a MiB of it before the
+        // run has shown the first file's line.
+        RunAndDuring(1 << 20, c.ask, [this] { return State(IDC_PROGRESS)->text.Find("b-big") >= 0; });
 
         EXPECT_TRUE(m_dialog->IsEnded()) << c.name;
         // Stopped at the next chunk once the request was seen, far from the end of the file. The
@@ -345,7 +347,7 @@ TEST_F(LongRunTest, AnEscapeRepeatedWhileTheRunStopsOnlyStops)
                 escapeAt(*c.duringStop);
             seen = true;
         };
-        RunAndDuring(1 << 20, [&] { escapeAt(pressed); });
+        RunAndDuring(1 << 20, [&] { escapeAt(pressed); }, [this] { return !ShownLines().empty(); });
         m_backend->onStopSeen = nullptr;
         ASSERT_TRUE(seen) << c.name;
         QCoreApplication::processEvents();

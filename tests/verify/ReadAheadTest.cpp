@@ -1,6 +1,6 @@
 // The Compute run with the layer reading ahead gives what it gives reading one file after
 // another, and leaves no thread behind.
-#include "platform/posix/CFileReadPlan.h"
+#include "verify/ReadPipeline.h"
 #include "platform/posix/WorkerThreads.h"
 #include "tests/support/ShrinkWhenOpened.h"
 #include "tests/support/TroublesomeTrees.h"
@@ -194,13 +194,12 @@ TEST_F(ReadAheadTest, NoThreadOutlivesARunStoppedAtAFileError)
         const Outcome outcome = Run(jobs, false, watcher, m_tree.Path("d"));
         EXPECT_EQ(outcome.lines, (std::vector<std::string>{"/f1000", "/f1001", "The run stopped at /f1002: " + message}));
         EXPECT_EQ(outcome.messages, std::vector<std::string>{message});
-        // jobs - 1 reading ahead, at most as many as there can be files ahead; one a processor
-        // reading what the scan found, unless they are done; one for each further processor to
-        // read segments of long files; and the one that counts the files' lengths for the
-        // window's progress, which may have counted them all and ended before the first line.
-        const int ahead = std::min(jobs - 1, CFileReadPlan::kMaxFilesAhead);
+        // jobs - 1 workers of the read pipeline, at most as many as there can be files ahead; and
+        // the one that counts the files' lengths for the window's progress, which may have
+        // counted them all and ended before the first line.
+        const int ahead = std::min(jobs - 1, CReadPipeline::kFilesAhead);
         EXPECT_GE(watcher.threadsSeen - before, ahead);
-        EXPECT_LE(watcher.threadsSeen - before, ahead + 1 + 2 * AfxUsableProcessorCount() - 1);
+        EXPECT_LE(watcher.threadsSeen - before, ahead + 1);
         EXPECT_EQ(ThreadCountAfterJoins(before), before);
     }
     ::close(fd);

@@ -6,6 +6,7 @@
 #include "tests/support/TroublesomeTrees.h"
 #include "tests/ui/VerifyFixture.h"
 #include "verify/ComputeRun.h"
+#include "verify/ReadPipeline.h"
 #include "verify/RunPace.h"
 #include "verify/records/Compare.h"
 
@@ -274,7 +275,7 @@ TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
         int files;
         ULONGLONG bytesEach;
     };
-    for (const Tree& t : {Tree{"a long file", 1, 3u << 20}, Tree{"many small files", 300, 100}}) {
+    for (const Tree& t : {Tree{"a long file", 1, 9u << 20}, Tree{"many small files", 300, 100}}) {
         SCOPED_TRACE(t.name);
         std::filesystem::remove_all(m_tree.Path("p"));
         for (int i = 0; i < t.files; ++i)
@@ -296,19 +297,20 @@ TEST_F(RunEngineTest, ProgressHasTotalsAndMovesInsideLongFiles)
         ASSERT_NE(counted, progress.heard.end());
         EXPECT_TRUE(std::all_of(counted, progress.heard.end(),
                                 [&](const CRunProgress& p) { return p.bBytesKnown && p.nBytes == total; }));
-        // Within the one long file: news at every chunk, the bytes going up while no file is done.
+        // Within the one long file: news at least at every segment read, the bytes going up
+        // while no file is done.
         int insideFirstFile = 0;
         for (const CRunProgress& p : progress.heard)
             insideFirstFile += p.nFilesDone == 0 && p.nBytesRead > 0;
         if (t.files == 1) {
-            EXPECT_GE(insideFirstFile, static_cast<int>(total / 32768) - 1);
+            EXPECT_GE(insideFirstFile, static_cast<int>(total / CReadPipeline::kSegment) - 1);
         }
         // At the end: all of it, in the words the window and the terminal show.
         const CRunProgress& last = progress.heard.back();
         EXPECT_EQ(last.nFilesDone, t.files);
         EXPECT_EQ(last.nBytesRead, total);
         EXPECT_EQ(std::string(CRunPace::DoneText(last).View()),
-                  t.files == 1 ? "1 of 1 file, 3.0 of 3.0 MiB (100%)" : "300 of 300 files, 29.3 of 29.3 KiB (100%)");
+                  t.files == 1 ? "1 of 1 file, 9.0 of 9.0 MiB (100%)" : "300 of 300 files, 29.3 of 29.3 KiB (100%)");
     }
     // Before the totals are counted: files and bytes so far.
     CRunProgress early;

@@ -3,10 +3,9 @@
 #include "crc/Crc32.h"
 #include "platform/core/LineEscape.h"
 #include "platform/core/LongWork.h"
-#include "verify/DigestFeeder.h"
+#include "verify/ReadPipeline.h"
 #include "verify/records/Compare.h"
 
-#include "platform/posix/CFile.h"
 #include "platform/posix/OpenBeneath.h"
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,15 +35,24 @@ public:
         : m_file(file), m_sink(sink), m_directory(directory.c_str()), m_directoryName(directory), m_bIgnoreMissing(bIgnoreMissing)
     {
         if (file.Kind().algorithm != ChecksumAlgorithm::kCrc32)
-            m_digest.emplace(DigestOf(file.Kind().algorithm));
+            m_digestKind = DigestOf(file.Kind().algorithm);
     }
 
     ChecksumCounts Run()
     {
         m_counts.files = m_file.Entries().size();
+        std::vector<std::string> names;
+        names.reserve(m_file.Entries().size());
+        for (const ChecksumEntry& entry : m_file.Entries())
+            names.push_back(entry.name);
+        // Each name opened below the directory in one step (nothing can be swapped in between a
+        // look at it and its open), each file read once however often it is named.
+        CReadPipeline pipeline(SizeReadPipeline(0, m_directoryName.c_str()), m_digestKind);
+        pipeline.FollowBeneath(m_directory, m_directoryName, names, true);
+        NoProgress progress;
         for (const ChecksumEntry& entry : m_file.Entries()) {
             AfxLongWorkStep();
-            Check(entry);
+            Check(entry, pipeline.Take(progress));
         }
         return m_counts;
     }
@@ -55,6 +64,11 @@ private:
         std::string value;
         const char* reason = nullptr;  // unreadable, and why
         bool bVanished = false;        // gone between the open and the read
+    };
+
+    struct NoProgress : CReadProgress
+    {
+        void OnBytes(ULONGLONG) override {}
     };
 
     using Identity = std::pair<unsigned long long, unsigned long long>;  // device, inode
@@ -112,38 +126,27 @@ private:
         }
     }
 
-    void Check(const ChecksumEntry& entry)
+    void Check(const ChecksumEntry& entry, const CFileRead& read)
     {
-        // The name is opened below the directory in one step: nothing can be swapped in between
-        // a look at it and its open.
-        const int fd = m_directory.OpenFile(entry.name.c_str());
-        if (fd < 0)
-            return NotOpened(entry, errno);
+        if (read.bNotOpened)
+            return NotOpened(entry, static_cast<int>(read.error->m_lOsError));
         if (entry.bEndsInSlash) {
-            // "NAME/": a folder's name, whatever is there; what is there is left unread.
-            CFile there;
-            CFileException ignored;
-            if (there.Attach(fd, entry.name.c_str(), CFile::modeRead | CFile::typeBinary, &ignored))
-                there.Abort();
+            // "NAME/": a folder's name, whatever is there. A file there was read all the same (the
+            // pipeline reads the names in turn): kept for a later line that names it plainly.
+            if (read.bOpened && !read.bSameAsEarlier)
+                m_outcomes.try_emplace(Identity(read.identity.dev, read.identity.ino), OutcomeOf(read));
             return Unreadable(entry, "the name ends in '/': it names no regular file");
         }
-        CFile file;
-        CFileException openError;
-        if (!file.Attach(fd, (m_directoryName + "/" + entry.name).c_str(), CFile::modeRead | CFile::shareExclusive | CFile::typeBinary,
-                         &openError)) {
-            if (openError.m_cause == CFileException::tooManyOpenFiles)
-                throw openError;
-            return Unreadable(entry, FileErrorReason(openError.m_cause));
-        }
+        if (read.error && read.error->m_cause == CFileException::tooManyOpenFiles)
+            throw *read.error;
+        if (read.error && !read.bOpened)
+            return Unreadable(entry, FileErrorReason(read.error->m_cause));  // refused by the open's checks
         // A file named again (the same name, another spelling of it, a link to it) is read once.
-        const CFileIdentity& identity = file.GetIdentityAtOpen();
-        const auto [known, bFirst] = m_outcomes.try_emplace(Identity(identity.dev, identity.ino));
-        if (!bFirst) {
-            file.Abort();
+        const auto [known, bFirst] = m_outcomes.try_emplace(Identity(read.identity.dev, read.identity.ino));
+        if (!bFirst || read.bSameAsEarlier)
             ++m_counts.namedAgain;
-        } else {
-            known->second = Read(file);
-        }
+        if (bFirst)
+            known->second = OutcomeOf(read);
         const Outcome& outcome = known->second;
         if (outcome.bVanished)
             return Missing(entry);
@@ -157,25 +160,14 @@ private:
         }
     }
 
-    Outcome Read(CFile& file)
+    Outcome OutcomeOf(const CFileRead& read) const
     {
-        CCrc32 crc;
-        std::optional<CDigestFeeder> feeder;
-        if (m_digest)
-            feeder.emplace(*m_digest);
         Outcome outcome;
-        try {
-            crc.UpdateFromFile(file, feeder ? &*feeder : nullptr);
-            file.Close();
-            outcome.value = m_digest ? m_digest->Finish() : StandardCrcBytes(crc.m_dwCrc);
-        } catch (const CFileException& readError) {
-            if (readError.m_cause == CFileException::tooManyOpenFiles)
-                throw;
-            file.Abort();
-            if (m_digest)
-                m_digest->Finish();  // the next file's digest starts clean
-            outcome.bVanished = readError.m_cause == CFileException::fileNotFound;
-            outcome.reason = FileErrorReason(readError.m_cause);
+        if (read.error) {
+            outcome.bVanished = read.error->m_cause == CFileException::fileNotFound;
+            outcome.reason = FileErrorReason(read.error->m_cause);
+        } else {
+            outcome.value = m_digestKind ? read.hash : StandardCrcBytes(read.dwOwnCrc);
         }
         return outcome;
     }
@@ -185,7 +177,7 @@ private:
     CDirectoryBeneath m_directory;
     std::string m_directoryName;
     bool m_bIgnoreMissing;
-    std::optional<CMessageDigest> m_digest;
+    std::optional<DigestKind> m_digestKind;
     std::unordered_map<Identity, Outcome, IdentityHash> m_outcomes;
     ChecksumCounts m_counts;
 };

@@ -1,6 +1,6 @@
-// Memory running out on the early readers' threads, wherever it happens (while a batch of files is
-// handed to them, while they read, while they keep a value), leaves no file waiting for a thread
-// that gave up: the run ends, with the values one reader gives. Allocations on every thread but
+// Memory running out on the read pipeline's workers, wherever it happens (while they take a file,
+// open it, read it or its segments, or keep a value read while the scan walked), leaves no file
+// waiting for a worker that gave up: the run ends, with the values one reader gives. Allocations on every thread but
 // the run's fail now and then while a test asks for it.
 #include "crc/Crc32.h"
 #include "tests/support/FailingAllocations.h"
@@ -48,11 +48,14 @@ CRunResult RunOver(const std::string& directory, int jobs, bool shortOfMemory)
     return result;
 }
 
-TEST(EarlyDigestsMemory, ARunShortOfMemoryOnItsReadersEndsWithOneReadersValues)
+TEST(ReadPipelineMemory, ARunShortOfMemoryOnItsReadersEndsWithOneReadersValues)
 {
     TempTree tree;
     for (int i = 0; i < 300; ++i)
         tree.Write("d/f" + std::to_string(1000 + i), std::string(1000 + static_cast<std::size_t>(i) * 7, static_cast<char>('a' + i % 26)));
+    // And files read in segments.
+    for (int i = 0; i < 3; ++i)
+        tree.Write("d/long" + std::to_string(i), std::string(5u << 20, static_cast<char>('k' + i)));
     const std::string directory = tree.Path("d");
     g_runner = std::this_thread::get_id();
     const CRunResult serial = RunOver(directory, 1, false);
