@@ -137,7 +137,7 @@ TEST_F(AboutBoxTest, ShowsTheProgramsOwnRecordWithCommentsSelected)
     expected.selected = 7;
     expected.value = "Used to calculate and verify the CRC of disks and directories.";
     expected.valueEnabled = true;
-    expected.fileVersion = "3, 6, 0, 0";
+    expected.fileVersion = "3, 7, 0, 0";
     expected.description = "Quenvik Calculator";
     expected.copyright = "Copyright (C) 2026 The Quenvik project";
     expected.listHasFocus = true;
@@ -155,7 +155,7 @@ TEST_F(AboutBoxTest, ChoosingAnItemShowsItsValue)
         {0, "English (United States)"},
         {1, "The Quenvik project"},
         {2, "Quenvik Calculator"},
-        {3, "3, 6, 0, 0"},
+        {3, "3, 7, 0, 0"},
         {4, ""},  // present, with empty text
         {5, "Quenvik"},
         {6, "quenvik"},

@@ -15,7 +15,7 @@ namespace {
 TEST(VersionReader, ReadsTheProgramsOwnRecord)
 {
     CVersionReader reader;
-    EXPECT_EQ(reader.GetFileVersion(), "3, 6, 0, 0");
+    EXPECT_EQ(reader.GetFileVersion(), "3, 7, 0, 0");
     EXPECT_EQ(reader.GetProductName(), "Quenvik Calculator");
     EXPECT_TRUE(reader.m_bLoaded);
     EXPECT_EQ(reader.m_strDescription, "Quenvik Calculator");

@@ -65,9 +65,9 @@ TEST(VersionRecord, TheProgramsOwnRecordHasEveryValue)
     const VS_FIXEDFILEINFO* fixed = Fixed(block);
     ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->dwSignature, VS_FFI_SIGNATURE);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00030006u);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00030007u);
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00030006u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00030007u);
     EXPECT_EQ(fixed->dwProductVersionLS, 0u);
     EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
     EXPECT_EQ(fixed->dwFileFlags, 0u);
@@ -87,14 +87,14 @@ TEST(VersionRecord, TheProgramsOwnRecordHasEveryValue)
         {"Comments", "Used to calculate and verify the CRC of disks and directories."},
         {"CompanyName", "The Quenvik project"},
         {"FileDescription", "Quenvik Calculator"},
-        {"FileVersion", "3, 6, 0, 0"},
+        {"FileVersion", "3, 7, 0, 0"},
         {"InternalName", "Quenvik"},
         {"LegalCopyright", "Copyright (C) 2026 The Quenvik project"},
         {"LegalTrademarks", ""},
         {"OriginalFilename", "quenvik"},
         {"PrivateBuild", ""},
         {"ProductName", "Quenvik Calculator"},
-        {"ProductVersion", "3, 6, 0, 0"},
+        {"ProductVersion", "3, 7, 0, 0"},
         {"SpecialBuild", ""},
     };
     for (const auto& [name, expected] : texts)
@@ -132,7 +132,7 @@ TEST(VersionRecord, BothExecutablesCarryTheProgramsRecord)
     for (const std::string& path : executables) {
         const std::vector<BYTE> block = LoadBlock(path);
         EXPECT_EQ(block, own) << path;
-        EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\FileVersion"), "3, 6, 0, 0") << path;
+        EXPECT_EQ(Text(block, "\\StringFileInfo\\040904b0\\FileVersion"), "3, 7, 0, 0") << path;
     }
 }
 

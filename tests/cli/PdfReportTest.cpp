@@ -87,7 +87,7 @@ TEST_F(PdfReport, TheWindowsReportOnTheLocalesPaper)
         const std::string text = Text(pdf);
         // The title comes from the program's version record.
         const std::vector<std::string> expectedTexts = {
-            "Quenvik Calculator 3, 6, 0, 0", "Date printed: ", "CRC for " + disc, "Page 1 of 3", "Page 3 of 3",
+            "Quenvik Calculator 3, 7, 0, 0", "Date printed: ", "CRC for " + disc, "Page 1 of 3", "Page 3 of 3",
             "/we@ird*name^.txt - ",          "/a@b - ",        "/f1000 - ",       "Total Files = 110"};
         for (const std::string& expected : expectedTexts)
             EXPECT_NE(text.find(expected), std::string::npos) << c.locale << ": " << expected;
