@@ -120,6 +120,10 @@ TEST(ReadLease, AStoppedHolderLetsItsWritersGoAndKnowsItOnContinuing)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A process group of its own, whose parent (this test) is in the session: the kernel
+        // drops a stop signal in an orphaned group, as the test's own group may be when the
+        // shell that started the tests is gone.
+        ::setpgid(0, 0);
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         const unsigned stops = ReadLeaseStops();
         char state = TakeReadLease(fd) == ReadLease::kHeld ? 'L' : 'U';
